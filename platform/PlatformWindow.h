@@ -1,0 +1,42 @@
+// The window object behind an HWND off Windows. The Win32 calls of Win32Api.h and the
+// software Direct3D 9 reach a window only through this interface, so neither needs SDL.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Win32Api.h"
+
+class TPlatformWindow {
+public:
+  virtual ~TPlatformWindow() = default;
+
+  // Geometry in screen pixels: the outer frame and the client area.
+  virtual RECT OuterRect() const = 0;
+  virtual RECT ClientRect() const = 0;
+  virtual DWORD Style() const = 0;
+  virtual bool HasMenu() const { return false; }
+  // Moves the outer frame; the client area becomes the frame less the decorations that
+  // AdjustWindowRect adds for this window's style.
+  virtual bool MoveOuter(int32_t Left, int32_t Top, int32_t Width, int32_t Height) = 0;
+
+  // Called by Present with the finished back buffer: X8R8G8B8 pixels, top row first,
+  // Pitch in pixels. The window shows it stretched to its client area.
+  virtual void PresentFrame(const uint32_t* Pixels, int32_t Width, int32_t Height,
+                            int32_t Pitch) = 0;
+  // The last frame given to PresentFrame, as 0xAARRGGBB with the X byte read as 0xFF;
+  // false before the first one.
+  virtual bool ReadLastFrame(std::vector<uint32_t>& Pixels, int32_t& Width,
+                             int32_t& Height) const = 0;
+
+  // The display the window lives on, for GetDisplayMode.
+  virtual void DisplaySize(int32_t& Width, int32_t& Height) const = 0;
+  // A full-screen device turns the window into a borderless one covering the display.
+  virtual bool SetFullscreen(bool Fullscreen) = 0;
+};
+
+// The decoration thicknesses (left, top, right, bottom) that a framed window gets from the
+// window manager; the window layer sets them once it knows them. AdjustWindowRect adds
+// them for every style with a caption or a sizing border, and nothing for WS_POPUP.
+void SetFrameMetrics(const RECT& Borders);
+RECT GetFrameMetrics();

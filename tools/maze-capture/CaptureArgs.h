@@ -1,0 +1,21 @@
+// The maze-capture command line: --ticks N [--keys SCRIPT] [--state] --out FILE.png.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "tools/maze-capture/KeyScript.h"
+
+struct TCaptureArgs {
+  int32_t Ticks = 0;
+  TKeyScript Keys;
+  bool PrintState = false;
+  std::string OutFile;
+};
+
+// The usage line printed with every command-line error.
+extern const char CaptureUsage[];
+
+// Args excludes the program name. Throws TUsageError naming the problem.
+TCaptureArgs ParseCaptureArgs(std::span<const std::string> Args);

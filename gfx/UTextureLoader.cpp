@@ -1,0 +1,83 @@
+#include "gfx/UTextureLoader.h"
+
+#include <array>
+
+#include "gfx/UGfxDevice.h"
+#include "util/UUtils.h"
+#include "util/image/Bitmap.h"
+#include "util/image/BmpReader.h"
+#include "util/image/JpegReader.h"
+
+namespace {
+
+constexpr uint32_t KeyBits = 0x00FFFFFFu;
+
+// Sets every pixel's alpha byte in place: 0 on the key colour, 255 elsewhere. The store is
+// 32 bits per pixel, bytes blue, green, red, alpha; comparing bytes avoids any aliasing.
+void ApplyColorKey(TBitmap& Bitmap, uint32_t Key) {
+  const uint8_t KeyBlue = static_cast<uint8_t>(Key);
+  const uint8_t KeyGreen = static_cast<uint8_t>(Key >> 8);
+  const uint8_t KeyRed = static_cast<uint8_t>(Key >> 16);
+  const int32_t Width = Bitmap.Width();
+  for (int32_t Row = 0; Row < Bitmap.Height(); ++Row) {
+    uint8_t* P = Bitmap.ScanLine(Row);
+    for (int32_t X = 0; X < Width; ++X, P += 4)
+      P[3] = (P[0] == KeyBlue && P[1] == KeyGreen && P[2] == KeyRed) ? 0 : 255;
+  }
+}
+
+// 256 entries whatever the table's length: indices past it read as opaque black.
+std::array<uint32_t, 256> MakeDevicePalette(const TBitmap& Bitmap) {
+  std::array<uint32_t, 256> Colors;
+  Colors.fill(0xFF000000u);
+  const auto Entries = Bitmap.Palette();
+  for (size_t I = 0; I < Entries.size() && I < Colors.size(); ++I)
+    Colors[I] = 0xFF000000u | uint32_t{Entries[I].Red} << 16 | uint32_t{Entries[I].Green} << 8 |
+                Entries[I].Blue;
+  return Colors;
+}
+
+}  // namespace
+
+int32_t BitmapBitsPerPixel(const TBitmap& Bitmap) {
+  if (Bitmap.BitCount() == 16 && Bitmap.RedMask() == 0x7C00u) return 15;
+  return Bitmap.BitCount();
+}
+
+TTextureInfo* LoadTextureFile(TGfxDevice& Device, const std::string& FileName, uint32_t ColorKey) {
+  return LoadImageTexture(Device, FileName, true, ColorKey);
+}
+
+TTextureInfo* LoadImageTexture(TGfxDevice& Device, const std::string& FileName, bool KeyToAlpha,
+                               uint32_t ColorKey) {
+  if (!FileIsPresent(FileName)) return nullptr;
+
+  // The bitmap lives on this frame, so it is released on every path, errors included.
+  TBitmap Bitmap = LowerAscii(FileExtensionOf(FileName)) == ".jpg" ? ReadJpegFile(FileName)
+                                                                   : ReadBitmapFile(FileName);
+  int32_t BitsPerPixel = 32;
+  std::array<uint32_t, 256> Colors;
+  const uint32_t* Palette = nullptr;
+  if (KeyToAlpha) {
+    Bitmap.ConvertTo32Bits();
+    ApplyColorKey(Bitmap, ColorKey & KeyBits);
+  } else {
+    BitsPerPixel = BitmapBitsPerPixel(Bitmap);
+    if (BitsPerPixel == 8) {
+      Colors = MakeDevicePalette(Bitmap);
+      Palette = Colors.data();
+    }
+  }
+
+  TTextureInfo* Info = Device.CreateTexture(Bitmap.Width(), Bitmap.Height());
+  if (Info == nullptr) return nullptr;
+  // A record without a platform texture cannot be written: give it back rather than hand
+  // the caller a texture that draws nothing.
+  if (!Info->Texture) {
+    Device.FreeTexture(Info);
+    return nullptr;
+  }
+  Device.WritePixels(Info, Bitmap.ScanLine(0), Bitmap.Width(), Bitmap.Height(), BitsPerPixel,
+                     Bitmap.RowStep(), Palette);
+  return Info;
+}

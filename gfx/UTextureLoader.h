@@ -1,0 +1,24 @@
+// Loads an image file (Windows bitmap or JPEG) into a texture on a graphics device.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TBitmap;
+class TGfxDevice;
+struct TTextureInfo;
+
+// The keyed load: LoadImageTexture(Device, FileName, true, ColorKey).
+TTextureInfo* LoadTextureFile(TGfxDevice& Device, const std::string& FileName, uint32_t ColorKey);
+
+// Null when the file is absent (no error) or the device makes no usable texture. A name
+// ending in ".jpg" (any case) is read as JPEG, every other as a Windows bitmap. Keyed mode:
+// 32 bits per pixel, alpha 0 exactly where the low 24 bits equal those of ColorKey, 255
+// elsewhere. Native mode: the stored depth, with a 256-colour palette for 8-bit images.
+// A file present but not decodable raises TImageError after everything made is released.
+// The caller owns the result and gives it back with FreeTexture.
+TTextureInfo* LoadImageTexture(TGfxDevice& Device, const std::string& FileName, bool KeyToAlpha,
+                               uint32_t ColorKey);
+
+// Bits per pixel of the bitmap's store, with a 16-bit store whose red mask is 0x7C00 as 15.
+int32_t BitmapBitsPerPixel(const TBitmap& Bitmap);

@@ -1,0 +1,148 @@
+#include "util/image/JpegReader.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jpeglib.h>
+
+#include "util/image/FileBytes.h"
+#include "util/image/ImageError.h"
+
+namespace {
+
+// libjpeg reports fatal errors through error_exit, which must not return. We leave through
+// longjmp back into the small C-style functions below; they hold no C++ object with a
+// destructor, so nothing is skipped. The decompressor itself is freed by TJpegSession.
+struct TJpegState {
+  jpeg_decompress_struct Info;
+  jpeg_error_mgr Errors;
+  std::jmp_buf Jump;
+  char Message[JMSG_LENGTH_MAX];
+};
+
+TJpegState* StateOf(j_common_ptr Info) {
+  // Info is the first member of TJpegState (standard layout), as client_data points to it.
+  return static_cast<TJpegState*>(Info->client_data);
+}
+
+void ExitOnError(j_common_ptr Info) {
+  TJpegState* State = StateOf(Info);
+  Info->err->format_message(Info, State->Message);
+  std::longjmp(State->Jump, 1);
+}
+
+// Warnings (level -1) mean corrupt or missing data: treated as errors. Trace messages are
+// dropped instead of going to stderr.
+void EmitMessage(j_common_ptr Info, int Level) {
+  if (Level < 0) ExitOnError(Info);
+}
+
+bool CreateC(TJpegState* State) {
+  if (setjmp(State->Jump) != 0) return false;
+  jpeg_create_decompress(&State->Info);
+  return true;
+}
+
+bool ReadHeaderC(TJpegState* State, const uint8_t* Data, unsigned long Size) {
+  if (setjmp(State->Jump) != 0) return false;
+  jpeg_mem_src(&State->Info, const_cast<unsigned char*>(Data), Size);
+  jpeg_read_header(&State->Info, TRUE);
+  return true;
+}
+
+bool StartC(TJpegState* State) {
+  if (setjmp(State->Jump) != 0) return false;
+  jpeg_start_decompress(&State->Info);
+  return true;
+}
+
+// Rows land top-down, Stride bytes apart, as the output colour space leaves them.
+bool ReadRowsC(TJpegState* State, uint8_t* First, size_t Stride) {
+  if (setjmp(State->Jump) != 0) return false;
+  while (State->Info.output_scanline < State->Info.output_height) {
+    JSAMPROW Row = First + State->Info.output_scanline * Stride;
+    jpeg_read_scanlines(&State->Info, &Row, 1);
+  }
+  jpeg_finish_decompress(&State->Info);
+  return true;
+}
+
+// Owns the decompressor from creation to jpeg_destroy_decompress, on every path.
+class TJpegSession {
+public:
+  TJpegSession() {
+    State.Info.err = jpeg_std_error(&State.Errors);
+    State.Errors.error_exit = ExitOnError;
+    State.Errors.emit_message = EmitMessage;
+    State.Message[0] = '\0';
+    State.Info.client_data = &State;
+    Created = CreateC(&State);
+    // jpeg_create_decompress clears the record; the hooks above must survive it.
+    State.Info.err = &State.Errors;
+    State.Info.client_data = &State;
+  }
+  // Safe also after a failed creation: libjpeg frees only what its memory manager holds.
+  ~TJpegSession() { jpeg_destroy_decompress(&State.Info); }
+  TJpegSession(const TJpegSession&) = delete;
+  TJpegSession& operator=(const TJpegSession&) = delete;
+
+  TJpegState State{};
+  bool Created = false;
+};
+
+}  // namespace
+
+TBitmap DecodeJpeg(std::span<const uint8_t> Bytes, const std::string& FileName) {
+  if (Bytes.empty()) throw TImageError(FileName, "empty JPEG file");
+  TJpegSession Session;
+  TJpegState& State = Session.State;
+  if (!Session.Created) throw TImageError(FileName, "cannot start the JPEG decoder");
+  auto Fail = [&](const char* Stage) {
+    throw TImageError(FileName, std::string("corrupt JPEG data (") + Stage + "): " + State.Message);
+  };
+  if (!ReadHeaderC(&State, Bytes.data(), static_cast<unsigned long>(Bytes.size())))
+    Fail("header");
+
+  const uint64_t Width = State.Info.image_width, Height = State.Info.image_height;
+  if (Width == 0 || Height == 0 || Width > MaxImageSide || Height > MaxImageSide ||
+      Width * Height > MaxImagePixels)
+    throw TImageError(FileName, "image dimensions " + std::to_string(Width) + " x " +
+                                    std::to_string(Height) + " too large");
+  const bool Gray = State.Info.jpeg_color_space == JCS_GRAYSCALE;
+  if (!Gray && State.Info.num_components != 3)
+    throw TImageError(FileName, "unsupported JPEG colour space (" +
+                                    std::to_string(State.Info.num_components) + " components)");
+  State.Info.out_color_space = Gray ? JCS_GRAYSCALE : JCS_RGB;
+  State.Info.scale_num = 1;
+  State.Info.scale_denom = 1;
+  if (!StartC(&State)) Fail("start");
+  if (State.Info.output_width != Width || State.Info.output_height != Height)
+    throw TImageError(FileName, "JPEG decoder changed the image size");
+
+  TBitmap Bitmap(static_cast<int32_t>(Width), static_cast<int32_t>(Height), 24, false);
+  // The decoder writes RGB (or one gray byte) per pixel into the 24-bit rows; the pass below
+  // turns that into the store's blue, green, red order in place.
+  if (!ReadRowsC(&State, Bitmap.ScanLine(0), static_cast<size_t>(Bitmap.Stride())))
+    Fail("pixels");
+
+  const size_t W = static_cast<size_t>(Width);
+  for (int32_t Row = 0; Row < Bitmap.Height(); ++Row) {
+    uint8_t* P = Bitmap.ScanLine(Row);
+    if (Gray) {
+      // Right to left, so that no gray byte is overwritten before it is read.
+      for (size_t X = W; X-- > 0;) P[X * 3] = P[X * 3 + 1] = P[X * 3 + 2] = P[X];
+    } else {
+      for (size_t X = 0; X < W; ++X) std::swap(P[X * 3], P[X * 3 + 2]);
+    }
+  }
+  return Bitmap;
+}
+
+TBitmap ReadJpegFile(const std::string& FileName) {
+  const std::vector<uint8_t> Bytes = ReadFileBytes(FileName);
+  return DecodeJpeg(Bytes, FileName);
+}

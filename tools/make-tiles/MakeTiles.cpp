@@ -1,1 +1,65 @@
-int main() { return 0; }
+// make-tiles: draws the game's tile sheet and writes it as a 24-bit bitmap, with an optional
+// PNG preview enlarged four times. Usage: make-tiles OUT.bmp [PREVIEW.png]
+#include <cstdio>
+#include <exception>
+#include <vector>
+
+#include "tools/make-tiles/DrawFigures.h"
+#include "tools/make-tiles/DrawTerrain.h"
+#include "tools/make-tiles/TileCanvas.h"
+#include "util/image/BmpWriter.h"
+#include "util/image/PngWriter.h"
+
+namespace {
+
+constexpr int32_t Cell = 24;
+constexpr int32_t SheetWidth = 18 * Cell;  // sixteen walls and two floors
+constexpr int32_t SheetHeight = 4 * Cell;
+constexpr int32_t PreviewScale = 4;
+constexpr TRgb Unused{0, 0, 0};
+
+TTileCanvas DrawSheet() {
+  TTileCanvas Sheet(SheetWidth, SheetHeight, Unused);
+  for (int32_t Mask = 0; Mask < 16; ++Mask) {
+    DrawWallUpper(Sheet, Mask * Cell, 0, Mask);
+    DrawWallLower(Sheet, Mask * Cell, Cell, Mask);
+  }
+  DrawFloor(Sheet, 16 * Cell, 0, false);
+  DrawFloor(Sheet, 17 * Cell, 0, true);
+  for (int32_t Direction = 0; Direction < 4; ++Direction)
+    for (int32_t Frame = 0; Frame < 2; ++Frame) {
+      const int32_t X = (Direction * 2 + Frame) * Cell;
+      DrawPlayerFrame(Sheet, X, 2 * Cell, Direction, Frame);
+      DrawWandererFrame(Sheet, X, 3 * Cell, Direction, Frame);
+    }
+  return Sheet;
+}
+
+std::vector<uint32_t> Enlarge(const TTileCanvas& Sheet, int32_t Scale) {
+  const size_t W = static_cast<size_t>(Sheet.Width() * Scale);
+  std::vector<uint32_t> Out(W * static_cast<size_t>(Sheet.Height() * Scale));
+  for (size_t Y = 0; Y < Out.size() / W; ++Y)
+    for (size_t X = 0; X < W; ++X)
+      Out[Y * W + X] = Sheet.Pixels()[(Y / Scale) * static_cast<size_t>(Sheet.Width()) + X / Scale];
+  return Out;
+}
+
+}  // namespace
+
+int main(int Argc, char** Argv) {
+  if (Argc < 2 || Argc > 3) {
+    std::fprintf(stderr, "usage: make-tiles OUT.bmp [PREVIEW.png]\n");
+    return 2;
+  }
+  try {
+    const TTileCanvas Sheet = DrawSheet();
+    WriteBitmapFile(Argv[1], Sheet.Pixels(), Sheet.Width(), Sheet.Height(), 24);
+    if (Argc == 3)
+      WritePngFile(Argv[2], Enlarge(Sheet, PreviewScale), Sheet.Width() * PreviewScale,
+                   Sheet.Height() * PreviewScale);
+  } catch (const std::exception& E) {
+    std::fprintf(stderr, "make-tiles: %s\n", E.what());
+    return 1;
+  }
+  return 0;
+}

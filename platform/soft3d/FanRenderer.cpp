@@ -1,0 +1,245 @@
+// The fan's primitives, their interpolation set-up and the span loops that shade them.
+#include "platform/soft3d/FanRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "platform/soft3d/AttributePlanes.h"
+#include "platform/soft3d/PixelOps.h"
+#include "platform/soft3d/Sampler.h"
+
+namespace {
+
+// How the span loop reads the texture.
+enum class TSampling { None, Exact, Point, Bilinear };
+
+struct TShadeSetup {
+  const TTexelView* Texture;
+  TTexturePlanes Planes;  // with the sampling's rounding folded in
+  TColorPlanes Colors;
+  TPipelineState State;
+};
+
+// Every texel lookup of the primitive lands on a whole texel that moves one step per pixel
+// along its own axis: the planes step by exactly one texel (within a deviation that cannot
+// reach the next 1/256 weight) over the bounding box of the covered pixels. Checking the
+// four corners suffices because the deviation is affine in (px, py).
+bool IsPlaneOnLattice(const TTexturePlane& Plane, bool AlongX, const TSpanList& Spans,
+                      TFixed32 Tolerance) {
+  const TFixed32 One = TFixed32{1} << TexelFractionBits;
+  auto Deviation = [&](TFixed32 Step, TFixed32 Expected) {
+    TFixed32 Delta = Step - Expected;
+    if (Delta > Plane.Period / 2) Delta -= Plane.Period;
+    if (Delta < -Plane.Period / 2) Delta += Plane.Period;
+    return Delta;
+  };
+  const TFixed32 DevX = Deviation(Plane.StepX, AlongX ? One : 0);
+  const TFixed32 DevY = Deviation(Plane.StepY, AlongX ? 0 : One);
+  const TFixed32 Base = Plane.At(Spans.MinX, Spans.FirstRow) & (One - 1);
+  const int64_t Width = Spans.MaxX - Spans.MinX;
+  const int64_t Height = Spans.EndRow - 1 - Spans.FirstRow;
+  for (int64_t Cx : {int64_t{0}, Width})
+    for (int64_t Cy : {int64_t{0}, Height}) {
+      const TFixed32 D = Base + DevX * Cx + DevY * Cy;
+      if (D < 0 || D >= Tolerance) return false;
+    }
+  return true;
+}
+
+// The general loop. Per row: the covered span [Begin, End) of one row, its texel coordinates
+// from the planes at the span's first pixel, then one step per pixel; the target row is
+// walked by pointer. Decisions that hold for the whole draw are template arguments.
+template <TSampling Sampling, bool Blend, bool Test>
+void ShadeSpans(const TShadeSetup& Setup, const TSpanList& Spans, const TSurfaceView& Target) {
+  const TPipelineState& State = Setup.State;
+  const TTexturePlane& SPlane = Setup.Planes.S;
+  const TTexturePlane& TPlane = Setup.Planes.T;
+  for (int32_t Row = Spans.FirstRow; Row < Spans.EndRow; ++Row) {
+    const size_t Index = static_cast<size_t>(Row - Spans.FirstRow);
+    const int32_t Begin = Spans.Begin[Index];
+    const int32_t End = Spans.End[Index];
+    if (Begin >= End) continue;
+    uint32_t* Dst = Target.Pixels + static_cast<int64_t>(Row) * Target.Pitch;
+    TFixed32 S = 0;
+    TFixed32 T = 0;
+    if constexpr (Sampling != TSampling::None) {
+      S = SPlane.At(Begin, Row);
+      T = TPlane.At(Begin, Row);
+    }
+    TColorWalk Gouraud = Setup.Colors.Flat ? TColorWalk(TColorPlanes{}, 0, 0)
+                                           : TColorWalk(Setup.Colors, Begin, Row);
+    for (int32_t Px = Begin; Px < End; ++Px) {
+      uint32_t Texel = 0xFFFFFFFFu;
+      if constexpr (Sampling == TSampling::Bilinear) Texel = SampleBilinear(*Setup.Texture, S, T);
+      if constexpr (Sampling == TSampling::Exact || Sampling == TSampling::Point)
+        Texel = SampleTexel(*Setup.Texture, S, T);
+      const uint32_t Diffuse = Setup.Colors.Flat ? Setup.Colors.Color : Gouraud.Current();
+      if constexpr (Sampling != TSampling::None) {
+        S = SPlane.Next(S);
+        T = TPlane.Next(T);
+      }
+      if (!Setup.Colors.Flat) Gouraud.Step();
+      if constexpr (Test) {
+        if (!PassesAlphaTest(State.AlphaFunc, AlphaForTest(State.Alpha, Texel, Diffuse),
+                             State.AlphaRef))
+          continue;
+      }
+      const uint32_t Fragment = CombineStage(State.Color, State.Alpha, Texel, Diffuse);
+      if constexpr (Blend)
+        Dst[Px] = BlendSrcOver(Fragment, Dst[Px]);
+      else
+        Dst[Px] = Fragment;
+    }
+  }
+}
+
+template <TSampling Sampling>
+void ShadeWithSampling(const TShadeSetup& Setup, const TSpanList& Spans,
+                       const TSurfaceView& Target) {
+  const bool Blend = Setup.State.AlphaBlend;
+  const bool Test = Setup.State.AlphaTest;
+  if (Blend && Test) ShadeSpans<Sampling, true, true>(Setup, Spans, Target);
+  if (Blend && !Test) ShadeSpans<Sampling, true, false>(Setup, Spans, Target);
+  if (!Blend && Test) ShadeSpans<Sampling, false, true>(Setup, Spans, Target);
+  if (!Blend && !Test) ShadeSpans<Sampling, false, false>(Setup, Spans, Target);
+}
+
+// A constant fragment written over every covered pixel (an untextured, flat, opaque fill).
+void FillSpans(uint32_t Color, const TSpanList& Spans, const TSurfaceView& Target) {
+  for (int32_t Row = Spans.FirstRow; Row < Spans.EndRow; ++Row) {
+    const size_t Index = static_cast<size_t>(Row - Spans.FirstRow);
+    const int32_t Begin = Spans.Begin[Index];
+    FillPixels(Target.Pixels + static_cast<int64_t>(Row) * Target.Pitch + Begin,
+               Spans.End[Index] - Begin, Color);
+  }
+}
+
+// Texels copied unchanged: the lookups sit on whole texels, stepping one per pixel, and the
+// stage passes the texel through (white diffuse or SELECTARG texture), opaque.
+void CopySpans(const TShadeSetup& Setup, const TSpanList& Spans, const TSurfaceView& Target) {
+  const TTexelView& Texture = *Setup.Texture;
+  for (int32_t Row = Spans.FirstRow; Row < Spans.EndRow; ++Row) {
+    const size_t Index = static_cast<size_t>(Row - Spans.FirstRow);
+    int32_t Px = Spans.Begin[Index];
+    const int32_t End = Spans.End[Index];
+    if (Px >= End) continue;
+    const int32_t J = static_cast<int32_t>(Setup.Planes.T.At(Px, Row) >> TexelFractionBits);
+    int32_t I = static_cast<int32_t>(Setup.Planes.S.At(Px, Row) >> TexelFractionBits);
+    const uint32_t* Source = Texture.Texels + static_cast<int64_t>(J) * Texture.Pitch;
+    uint32_t* Dst = Target.Pixels + static_cast<int64_t>(Row) * Target.Pitch;
+    // WRAP: a run that passes the texture's right edge continues from its column 0.
+    while (Px < End) {
+      const int32_t Run = std::min(End - Px, Texture.Width - I);
+      std::memcpy(Dst + Px, Source + I, static_cast<size_t>(Run) * sizeof(uint32_t));
+      Px += Run;
+      I = 0;
+    }
+  }
+}
+
+bool PassesThroughTexel(const TPipelineState& State, uint32_t Diffuse) {
+  const bool ColorKept = State.Color == TCombine::Texture ||
+                         (State.Color == TCombine::Modulate && (Diffuse & 0xFFFFFFu) == 0xFFFFFFu);
+  const bool AlphaKept = State.Alpha == TCombine::Texture ||
+                         (State.Alpha == TCombine::Modulate && (Diffuse >> 24) == 0xFFu);
+  return ColorKept && AlphaKept;
+}
+
+// Shades the covered spans of one primitive whose attributes come from the triangle
+// (Points, Vertices).
+void ShadePrimitive(const TSurfaceView& Target, const TTexelView* Texture,
+                    const TPipelineState& State, const std::array<TSnapPoint, 3>& Points,
+                    const std::array<TDrawVertex, 3>& Vertices, const TSpanList& Spans,
+                    TRenderPath Path) {
+  TShadeSetup Setup{Texture, {}, SetupColorPlanes(Points, Vertices), State};
+  const bool Fast = Path == TRenderPath::Fastest;
+  if (Texture == nullptr) {
+    if (Fast && Setup.Colors.Flat && !State.AlphaBlend) {
+      // One fragment for the whole primitive, and one alpha test.
+      const uint32_t Diffuse = Setup.Colors.Color;
+      if (State.AlphaTest &&
+          !PassesAlphaTest(State.AlphaFunc, AlphaForTest(State.Alpha, 0xFFFFFFFFu, Diffuse),
+                           State.AlphaRef))
+        return;
+      FillSpans(CombineStage(State.Color, State.Alpha, 0xFFFFFFFFu, Diffuse), Spans, Target);
+      return;
+    }
+    ShadeWithSampling<TSampling::None>(Setup, Spans, Target);
+    return;
+  }
+  const TTexturePlanes Raw = SetupTexturePlanes(Points, Vertices, Texture->Width, Texture->Height);
+  const TFilter Filter = Raw.Minified ? State.MinFilter : State.MagFilter;
+  const bool Linear = Filter == TFilter::Linear;
+  Setup.Planes = WithRounding(Raw, Linear ? BilinearRounding : PointRounding);
+  // A bilinear lookup is a plain texel when its weights are 0: the fraction stays below
+  // 1/256 after rounding. A point lookup only has to stay within its texel.
+  const TFixed32 Tolerance = Linear ? TFixed32{1} << (TexelFractionBits - 8)
+                                    : TFixed32{1} << TexelFractionBits;
+  const bool OnLattice = Fast && IsPlaneOnLattice(Setup.Planes.S, true, Spans, Tolerance) &&
+                         IsPlaneOnLattice(Setup.Planes.T, false, Spans, Tolerance);
+  if (OnLattice && Setup.Colors.Flat && !State.AlphaBlend && !State.AlphaTest &&
+      PassesThroughTexel(State, Setup.Colors.Color)) {
+    CopySpans(Setup, Spans, Target);
+    return;
+  }
+  if (OnLattice)
+    ShadeWithSampling<TSampling::Exact>(Setup, Spans, Target);
+  else if (Linear)
+    ShadeWithSampling<TSampling::Bilinear>(Setup, Spans, Target);
+  else
+    ShadeWithSampling<TSampling::Point>(Setup, Spans, Target);
+}
+
+bool IsCulled(TCull Cull, int64_t Area) {
+  return (Cull == TCull::Clockwise && Area > 0) || (Cull == TCull::CounterClockwise && Area < 0);
+}
+
+}  // namespace
+
+void TFanRenderer::DrawFan(const TSurfaceView& Target, const TTexelView* Texture,
+                           const TPipelineState& State, std::span<const TDrawVertex> Vertices,
+                           TRenderPath Path) {
+  const size_t Count = Vertices.size();
+  if (Count < 3 || Target.Pixels == nullptr) return;
+  FPoints.resize(Count);
+  for (size_t I = 0; I < Count; ++I) FPoints[I] = SnapPoint(Vertices[I].X, Vertices[I].Y);
+
+  auto TriangleOf = [&](size_t I) {
+    return std::pair{std::array<TSnapPoint, 3>{FPoints[0], FPoints[I], FPoints[I + 1]},
+                     std::array<TDrawVertex, 3>{Vertices[0], Vertices[I], Vertices[I + 1]}};
+  };
+
+  // A convex fan whose triangles all interpolate the same planes is one polygon: its pixels
+  // are exactly the union of the triangles' (the fill rule tiles shared edges), and each
+  // row is filled as one span instead of one per triangle.
+  if (Path == TRenderPath::Fastest && Count > 3 && IsStrictlyConvexFan(FPoints)) {
+    const auto [Points, Corners] = TriangleOf(1);
+    bool SharedPlanes = true;
+    const TColorPlanes Colors = SetupColorPlanes(Points, Corners);
+    const TTexturePlanes Planes =
+        Texture ? SetupTexturePlanes(Points, Corners, Texture->Width, Texture->Height)
+                : TTexturePlanes{};
+    for (size_t I = 2; I + 1 < Count && SharedPlanes; ++I) {
+      const auto [OtherPoints, OtherCorners] = TriangleOf(I);
+      SharedPlanes = SetupColorPlanes(OtherPoints, OtherCorners) == Colors &&
+                     (Texture == nullptr ||
+                      SetupTexturePlanes(OtherPoints, OtherCorners, Texture->Width,
+                                         Texture->Height) == Planes);
+    }
+    if (SharedPlanes) {
+      if (IsCulled(State.Cull, Area2(Points[0], Points[1], Points[2]))) return;
+      ScanConvexPolygon(FPoints, Target.Width, Target.Height, FSpans);
+      if (!FSpans.IsEmpty()) ShadePrimitive(Target, Texture, State, Points, Corners, FSpans, Path);
+      return;
+    }
+  }
+  for (size_t I = 1; I + 1 < Count; ++I) {
+    const auto [Points, Corners] = TriangleOf(I);
+    const int64_t Area = Area2(Points[0], Points[1], Points[2]);
+    // Zero-area triangles cover nothing.
+    if (Area == 0 || IsCulled(State.Cull, Area)) continue;
+    ScanConvexPolygon(Points, Target.Width, Target.Height, FSpans);
+    if (!FSpans.IsEmpty()) ShadePrimitive(Target, Texture, State, Points, Corners, FSpans, Path);
+  }
+}

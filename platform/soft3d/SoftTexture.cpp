@@ -1,0 +1,74 @@
+// Texture storage, mip chain and locking.
+#include "platform/soft3d/SoftTexture.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+UINT TSoftTexture::FullChainLength(UINT Width, UINT Height) {
+  UINT Levels = 1;
+  while (Width > 1 || Height > 1) {
+    Width = std::max(1u, Width / 2);
+    Height = std::max(1u, Height / 2);
+    ++Levels;
+  }
+  return Levels;
+}
+
+TSoftTexture::TSoftTexture(UINT Width, UINT Height, UINT Levels,
+                           std::shared_ptr<TTextureRegistry> Registry)
+    : FRegistry(std::move(Registry)) {
+  FLevels.reserve(Levels);
+  for (UINT Level = 0; Level < Levels; ++Level) {
+    // A fresh managed texture reads back as zero.
+    FLevels.push_back(
+        TLevel{Width, Height, std::vector<uint32_t>(static_cast<size_t>(Width) * Height, 0u)});
+    Width = std::max(1u, Width / 2);
+    Height = std::max(1u, Height / 2);
+  }
+  FRegistry->Add(this);
+}
+
+TSoftTexture::~TSoftTexture() { FRegistry->Remove(this); }
+
+ULONG TSoftTexture::AddRef() { return ++FReferences; }
+
+ULONG TSoftTexture::Release() {
+  const ULONG Left = --FReferences;
+  if (Left == 0) delete this;
+  return Left;
+}
+
+HRESULT TSoftTexture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
+                               DWORD) {
+  if (pLockedRect == nullptr || Level >= FLevels.size()) return D3DERR_INVALIDCALL;
+  TLevel& Target = FLevels[Level];
+  if (Target.Locked) return D3DERR_INVALIDCALL;
+  const int64_t Width = Target.Width;
+  const int64_t Height = Target.Height;
+  int64_t Left = 0;
+  int64_t Top = 0;
+  if (pRect != nullptr) {
+    if (pRect->left < 0 || pRect->top < 0 || pRect->left >= pRect->right ||
+        pRect->top >= pRect->bottom || pRect->right > Width || pRect->bottom > Height)
+      return D3DERR_INVALIDCALL;
+    Left = pRect->left;
+    Top = pRect->top;
+  }
+  Target.Locked = true;
+  pLockedRect->Pitch = static_cast<INT>(Width * 4);
+  pLockedRect->pBits = Target.Texels.data() + Top * Width + Left;
+  return D3D_OK;
+}
+
+HRESULT TSoftTexture::UnlockRect(UINT Level) {
+  if (Level >= FLevels.size() || !FLevels[Level].Locked) return D3DERR_INVALIDCALL;
+  FLevels[Level].Locked = false;
+  return D3D_OK;
+}
+
+TTexelView TSoftTexture::TopLevel() const {
+  const TLevel& Top = FLevels.front();
+  return TTexelView{Top.Texels.data(), static_cast<int32_t>(Top.Width),
+                    static_cast<int32_t>(Top.Height), static_cast<int32_t>(Top.Width)};
+}

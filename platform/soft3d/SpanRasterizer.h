@@ -1,0 +1,47 @@
+// Triangle and convex-polygon set-up: vertex snapping, the top-left fill rule and the spans of
+// pixels a primitive covers, clipped to the target.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// Screen coordinates in 1/256 pixel.
+using TFixed8 = int64_t;
+
+struct TSnapPoint {
+  TFixed8 X = 0;
+  TFixed8 Y = 0;
+};
+
+// Vertices must lie within this many pixels of the origin. It keeps every edge-function
+// product below 2^62 (coordinates below 2^29 in 1/256 px, targets below 2^14 px).
+constexpr float MaxCoordinate = 2097152.0f;
+constexpr int32_t MaxTargetSize = 16384;
+
+// Rounds a finite position within MaxCoordinate to the nearest 1/256 pixel.
+TSnapPoint SnapPoint(float X, float Y);
+
+// Twice the signed area of (A, B, C): positive when the triangle turns clockwise on the
+// screen (y grows downwards).
+int64_t Area2(const TSnapPoint& A, const TSnapPoint& B, const TSnapPoint& C);
+
+// True when the fan's outline is a strictly convex polygon that winds once and every fan
+// triangle has the same non-zero orientation; its pixels are then those of the outline.
+bool IsStrictlyConvexFan(std::span<const TSnapPoint> Points);
+
+// Covered pixels of one primitive: row FirstRow + i covers [Begin[i], End[i]).
+struct TSpanList {
+  int32_t FirstRow = 0;
+  int32_t EndRow = 0;
+  int32_t MinX = 0;  // bounding box of the covered pixels, inclusive
+  int32_t MaxX = -1;
+  std::vector<int32_t> Begin;
+  std::vector<int32_t> End;
+  bool IsEmpty() const { return FirstRow >= EndRow; }
+};
+
+// Fills Spans with the pixels of a convex polygon (a triangle, or a fan that passed
+// IsStrictlyConvexFan) of non-zero area, either winding, clipped to Width x Height.
+void ScanConvexPolygon(std::span<const TSnapPoint> Points, int32_t Width, int32_t Height,
+                       TSpanList& Spans);

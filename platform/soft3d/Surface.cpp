@@ -1,0 +1,23 @@
+// The back buffer's storage and the rectangle fill behind Clear.
+#include "platform/soft3d/Surface.h"
+
+#include <algorithm>
+#include <cstddef>
+
+TSurface::TSurface(int32_t Width, int32_t Height)
+    : FPixels(static_cast<size_t>(Width) * static_cast<size_t>(Height), 0u),
+      FWidth(Width),
+      FHeight(Height) {}
+
+TSurfaceView TSurface::View() { return TSurfaceView{FPixels.data(), FWidth, FHeight, FWidth}; }
+
+void TSurface::FillRect(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom,
+                        uint32_t Color) {
+  const int64_t X0 = std::max<int64_t>(Left, 0);
+  const int64_t Y0 = std::max<int64_t>(Top, 0);
+  const int64_t X1 = std::min<int64_t>(Right, FWidth);
+  const int64_t Y1 = std::min<int64_t>(Bottom, FHeight);
+  if (X0 >= X1 || Y0 >= Y1) return;
+  for (int64_t Row = Y0; Row < Y1; ++Row)
+    FillPixels(FPixels.data() + Row * FWidth + X0, static_cast<int32_t>(X1 - X0), Color);
+}

@@ -1,0 +1,53 @@
+// Pixel storage of the software Direct3D 9: the render target and views of texel memory that
+// the drawing stages read and write.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+// A writable block of 32-bit pixels; Pitch counts pixels.
+struct TSurfaceView {
+  uint32_t* Pixels = nullptr;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  int32_t Pitch = 0;
+};
+
+// A read-only block of A8R8G8B8 texels; Pitch counts texels.
+struct TTexelView {
+  const uint32_t* Texels = nullptr;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  int32_t Pitch = 0;
+};
+
+// Writes Count copies of Color from Dst on.
+inline void FillPixels(uint32_t* Dst, int32_t Count, uint32_t Color) {
+  // A fixed 16-byte memcpy becomes one vector store; -O2 does not vectorise the plain loop.
+  const std::array<uint32_t, 4> Block{Color, Color, Color, Color};
+  int32_t Index = 0;
+  for (; Index + 4 <= Count; Index += 4) std::memcpy(Dst + Index, Block.data(), sizeof(Block));
+  for (; Index < Count; ++Index) Dst[Index] = Color;
+}
+
+// The back buffer: X8R8G8B8 pixels, top row first, rows packed (pitch = width).
+class TSurface {
+public:
+  // Throws std::bad_alloc when the memory cannot be had; the caller checks the size first.
+  TSurface(int32_t Width, int32_t Height);
+
+  TSurfaceView View();
+  int32_t Width() const { return FWidth; }
+  int32_t Height() const { return FHeight; }
+
+  // Fills the part of [Left, Right) x [Top, Bottom) that lies on the surface; an empty or
+  // inverted rectangle fills nothing.
+  void FillRect(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, uint32_t Color);
+
+private:
+  std::vector<uint32_t> FPixels;
+  int32_t FWidth;
+  int32_t FHeight;
+};

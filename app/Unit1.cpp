@@ -1,0 +1,63 @@
+// The main form: creates the game when first shown, ticks it on its timer, closes on Esc.
+#include "app/Unit1.h"
+
+#include "game/UGameMain.h"
+#include "game/USetupError.h"
+
+TForm1* Form1 = nullptr;
+std::unique_ptr<TGameMain> GameMain;
+std::string StartupError;
+
+namespace {
+constexpr int32_t GameWidth = 640;
+constexpr int32_t GameHeight = 480;
+constexpr int32_t GameBitsPerPixel = 16;
+constexpr bool GameFullscreen = false;
+constexpr uint16_t EscapeKey = 27;
+}  // namespace
+
+TForm1::TForm1() : Timer1(this) {
+  SetBounds(436, 308, 319, 200);
+  SetCaption("Form1");
+  OnShow = [this](TObject* Sender) { FormShow(Sender); };
+  OnKeyUp = [this](TObject* Sender, uint16_t& Key, TShiftState Shift) {
+    FormKeyUp(Sender, Key, Shift);
+  };
+  OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
+  Timer1.Interval = 10;
+  Timer1.Enabled = true;
+  Timer1.OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
+}
+
+void TForm1::FormShow(TObject*) {
+  // Only the first show sets the game up: showing the window again must not start a second
+  // device on it.
+  if (FShown) return;
+  FShown = true;
+  auto Game = std::make_unique<TGameMain>();
+  try {
+    Game->Setup(Handle(), GameWidth, GameHeight, GameBitsPerPixel, GameFullscreen);
+  } catch (const TSetupError& Error) {
+    StartupError = Error.what();
+    Close();
+    return;
+  }
+  GameMain = std::move(Game);
+}
+
+void TForm1::FormKeyUp(TObject*, uint16_t& Key, TShiftState) {
+  if (Key == EscapeKey) Close();
+}
+
+void TForm1::FormDestroy(TObject*) {
+  if (!GameMain || FFinished) return;
+  FFinished = true;
+  GameMain->Finish();
+}
+
+void TForm1::Timer1Timer(TObject*) {
+  // A tick can only find no game if the timer fired before the first show or after a
+  // failed start; a finished game has no device to draw with.
+  if (!GameMain || FFinished) return;
+  GameMain->Tick();
+}

@@ -1,0 +1,48 @@
+// The two built-in maze layouts: 20 rows of 20 characters, blank for floor, anything else wall.
+#include "world/UConfig.h"
+
+const std::vector<std::string> Level1 = {
+    "+------------------+",
+    "|               o  |",
+    "|  ooo o        o  |",
+    "|  o       o    o  |",
+    "|    o     o       |",
+    "|  o    o    ooo   |",
+    "|  oo  oo  o       |",
+    "|          o       |",
+    "|     o    o       |",
+    "|     o       oo   |",
+    "|              o   |",
+    "|                  |",
+    "|   oo oo oooo     |",
+    "|          o       |",
+    "|          o       |",
+    "|   oo oo  o    o  |",
+    "|               o  |",
+    "|     oo   o       |",
+    "|     o            |",
+    "+------------------+",
+};
+
+const std::vector<std::string> Level2 = {
+    "+------------------+",
+    "|                  |",
+    "|  ooooooooooooo   |",
+    "|              o   |",
+    "| @  ooooo     o   |",
+    "|    o   o ooo o   |",
+    "|    o   o o   o   |",
+    "|    o   o o   o   |",
+    "|    ooooo o   o   |",
+    "|          o   o   |",
+    "|    ooooo o   o   |",
+    "|    o   o o   o   |",
+    "|    o   o o   o   |",
+    "|    o   o o   o   |",
+    "|  o o   o o   o   |",
+    "|  o ooooo o   o   |",
+    "|  o           o   |",
+    "|  o    oooo       |",
+    "|                  |",
+    "+------------------+",
+};

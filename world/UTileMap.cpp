@@ -33,7 +33,7 @@ void TTileMap::LoadLayout(const std::vector<std::string>& Rows) {
     const int32_t Length = ClampedCount(Text.size());
     for (int32_t Col = 0; Col < FWidth && Col < Length; ++Col) {
       if (Text[static_cast<size_t>(Col)] != FreeChar) {
-        FCells[static_cast<size_t>(Row) * static_cast<size_t>(FStride) + static_cast<size_t>(Col)] = 1;
+        FCells[IndexOf(Col, Row)] = 1;
       }
     }
   }
@@ -47,8 +47,7 @@ void TTileMap::LoadLayout(const std::vector<std::string>& Rows) {
       if (IsWall(Col + 1, Row)) Mask += WallRight;
       if (IsWall(Col, Row + 1)) Mask += WallBelow;
       if (IsWall(Col - 1, Row)) Mask += WallLeft;
-      FCells[static_cast<size_t>(Row) * static_cast<size_t>(FStride) + static_cast<size_t>(Col)] =
-          Mask + 1;
+      FCells[IndexOf(Col, Row)] = Mask + 1;
     }
   }
 }
@@ -57,9 +56,12 @@ bool TTileMap::IsInside(int32_t Col, int32_t Row) const {
   return Col >= 0 && Col < FWidth && Row >= 0 && Row < FHeight;
 }
 
-int32_t TTileMap::CellAt(int32_t Col, int32_t Row) const {
-  return FCells[static_cast<size_t>(Row) * static_cast<size_t>(FStride) + static_cast<size_t>(Col)];
+// Both in range: the product is formed in size_t, where it cannot overflow.
+size_t TTileMap::IndexOf(int32_t Col, int32_t Row) const {
+  return static_cast<size_t>(Row) * static_cast<size_t>(FStride) + static_cast<size_t>(Col);
 }
+
+int32_t TTileMap::CellAt(int32_t Col, int32_t Row) const { return FCells[IndexOf(Col, Row)]; }
 
 bool TTileMap::IsWall(int32_t Col, int32_t Row) const {
   return IsInside(Col, Row) && CellAt(Col, Row) != 0;

@@ -1,6 +1,7 @@
 // The world's grid of free and wall cells, built from rows of text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ public:
 private:
   void LoadLayout(const std::vector<std::string>& Rows);
   bool IsInside(int32_t Col, int32_t Row) const;
+  size_t IndexOf(int32_t Col, int32_t Row) const;
   int32_t CellAt(int32_t Col, int32_t Row) const;
 
   int32_t FWidth = 0;

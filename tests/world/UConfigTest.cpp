@@ -48,7 +48,9 @@ TEST(Config, RowsSpotChecks) {
   EXPECT_EQ(Level2[17], "|  o    oooo       |");
   // "@" appears once, in Level2 only.
   int32_t AtSigns = 0;
-  for (const std::string& Row : Level2) AtSigns += static_cast<int32_t>(std::count(Row.begin(), Row.end(), '@'));
+  for (const std::string& Row : Level2) {
+    AtSigns += static_cast<int32_t>(std::count(Row.begin(), Row.end(), '@'));
+  }
   EXPECT_EQ(AtSigns, 1);
   for (const std::string& Row : Level1) EXPECT_EQ(Row.find('@'), std::string::npos);
 }

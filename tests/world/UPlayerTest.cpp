@@ -23,14 +23,19 @@ namespace {
 
 using TRows = std::vector<std::string>;
 
-TRows OpenRows(int32_t Size = 20) { return TRows(static_cast<size_t>(Size), std::string(static_cast<size_t>(Size), ' ')); }
+using TCells = std::vector<std::pair<int32_t, int32_t>>;
 
-// Open rows with walls at the given cells.
-TRows RowsWithWalls(std::initializer_list<std::pair<int32_t, int32_t>> Walls, int32_t Size = 20) {
-  TRows Rows = OpenRows(Size);
-  for (const auto& [Col, Row] : Walls) Rows[static_cast<size_t>(Row)][static_cast<size_t>(Col)] = 'o';
+// A square of free cells with walls at the given cells.
+TRows RowsWithWalls(const TCells& Walls, int32_t Size = 20) {
+  const size_t Side = static_cast<size_t>(Size);
+  TRows Rows(Side, std::string(Side, ' '));
+  for (const auto& [Col, Row] : Walls) {
+    Rows[static_cast<size_t>(Row)][static_cast<size_t>(Col)] = 'o';
+  }
   return Rows;
 }
+
+TRows OpenRows(int32_t Size = 20) { return RowsWithWalls({}, Size); }
 
 // Fills the world globals as set-up would, with a recording device, and empties them again.
 class WorldTest : public ::testing::Test {
@@ -160,7 +165,7 @@ TEST_F(WorldTest, MoveTurnsEvenWhenRefused) {
 
 struct TSlideCase {
   const char* Name;
-  std::vector<std::pair<int32_t, int32_t>> Walls;
+  TCells Walls;
   int32_t StartX, StartY, DX, DY;
   int32_t ExpectedX, ExpectedY;
 };
@@ -180,9 +185,7 @@ TEST_F(WorldTest, BlockedDiagonalSlidesHorizontalFirst) {
   };
   for (const TSlideCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    TRows Rows = OpenRows(4);
-    for (const auto& [Col, Row] : Case.Walls) Rows[static_cast<size_t>(Row)][static_cast<size_t>(Col)] = 'o';
-    UseMap(Rows);
+    UseMap(RowsWithWalls(Case.Walls, 4));
     TPlayer& Player = Place(0, 0, Case.StartX, Case.StartY);
     Player.Move(Case.DX, Case.DY);
     EXPECT_EQ(Player.X, Case.ExpectedX);
@@ -384,7 +387,8 @@ TEST_F(WorldTest, DrawWorkedCases) {
   Recorder->Sprites.clear();
   Other.Draw(255);
   ASSERT_EQ(Recorder->Sprites.size(), 1u);
-  EXPECT_EQ(Recorder->Sprites[0], (TSpriteCall{88, 84, &Sheet, 144, 72, 24, 24, 255, 255, 0, 100}));
+  EXPECT_EQ(Recorder->Sprites[0],
+            (TSpriteCall{88, 84, &Sheet, 144, 72, 24, 24, 255, 255, 0, 100}));
 }
 
 TEST_F(WorldTest, DrawWithoutDeviceOrTextureIsHarmless) {
@@ -399,7 +403,7 @@ TEST_F(WorldTest, DrawWithoutDeviceOrTextureIsHarmless) {
 
 struct TIntensityCase {
   const char* Name;
-  std::vector<std::pair<int32_t, int32_t>> Walls;
+  TCells Walls;
   int32_t Hits;
 };
 
@@ -414,9 +418,7 @@ TEST_F(WorldTest, NonPlayerIntensityFollowsTheClearRays) {
   };
   for (const TIntensityCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    TRows Rows = OpenRows();
-    for (const auto& [Col, Row] : Case.Walls) Rows[static_cast<size_t>(Row)][static_cast<size_t>(Col)] = 'o';
-    UseMap(Rows);
+    UseMap(RowsWithWalls(Case.Walls));
     EyeX = 100;
     EyeY = 100;
     TPlayer& Figure = Place(1, 1, 150, 100);

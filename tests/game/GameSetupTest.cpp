@@ -1,0 +1,186 @@
+// Set-up and whole frames through the real device on an offscreen window.
+#include "game/UGameMain.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/USetupError.h"
+#include "platform/KeyState.h"
+#include "platform/Window.h"
+#include "util/image/BmpWriter.h"
+#include "world/UPlayer.h"
+#include "world/UTileMap.h"
+#include "world/UWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t ClearColor = 0xff200080;
+constexpr uint32_t Black = 0xff000000;
+constexpr uint32_t Floor = 0xff406080;
+constexpr uint32_t FloorWallRight = 0xff604020;
+
+// Runs each test in an empty folder of its own, on a fresh offscreen window.
+class GameSetup : public testing::Test {
+protected:
+  void SetUp() override {
+    FOldDir = fs::current_path();
+    FDir = fs::temp_directory_path() /
+           ("game-setup-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(FDir);
+    fs::create_directories(FDir);
+    fs::current_path(FDir);
+    Window = CreateOffscreenWindow(640, 480);
+    ReleaseAllKeys();
+  }
+  void TearDown() override {
+    for (auto& Player : Players) Player.reset();
+    TileMap.reset();
+    if (GfxDevice) {
+      if (TileTexture != nullptr) GfxDevice->FreeTexture(TileTexture);
+      GfxDevice->Shutdown();
+    }
+    TileTexture = nullptr;
+    GfxDevice.reset();
+    DestroyOffscreenWindow(Window);
+    fs::current_path(FOldDir);
+    fs::remove_all(FDir);
+  }
+
+  // A 432 x 96 sheet: plain floor, wall-right floor and everything else in flat colours.
+  static void WriteSheet() {
+    constexpr int32_t Width = 432, Height = 96;
+    std::vector<uint32_t> Pixels(Width * Height, 0xff808080);
+    for (int32_t Y = 0; Y < 24; ++Y)
+      for (int32_t X = 384; X < 432; ++X) Pixels[Y * Width + X] = X < 408 ? Floor : FloorWallRight;
+    WriteBitmapFile("tiles.bmp", Pixels, Width, Height, 24);
+  }
+
+  uint32_t PixelAt(int32_t X, int32_t Y) {
+    std::vector<uint32_t> Pixels;
+    int32_t Width = 0, Height = 0;
+    EXPECT_TRUE(ReadPresentedFrame(Window, Pixels, Width, Height));
+    if (X < 0 || Y < 0 || X >= Width || Y >= Height) return 0;
+    return Pixels[static_cast<size_t>(Y) * static_cast<size_t>(Width) + static_cast<size_t>(X)];
+  }
+
+  std::vector<std::array<int32_t, 4>> ActorStates() const {
+    std::vector<std::array<int32_t, 4>> States;
+    for (const auto& Player : Players)
+      States.push_back({Player->X, Player->Y, Player->Direction, Player->Frame});
+    return States;
+  }
+
+  HWND Window = nullptr;
+  TGameMain Game;
+
+private:
+  fs::path FOldDir, FDir;
+};
+
+TEST_F(GameSetup, FillsTheWorldAndStartsTheActorsWhereTheyBelong) {
+  WriteSheet();
+  Game.TickCount = 77;
+  Game.Setup(Window, 640, 480, 16, false);
+  EXPECT_EQ(Game.TickCount, 0);
+  ASSERT_NE(GfxDevice, nullptr);
+  ASSERT_NE(TileTexture, nullptr);
+  ASSERT_NE(TileMap, nullptr);
+  EXPECT_EQ(TileMap->Width(), 20);
+  EXPECT_EQ(TileMap->Height(), 20);
+  const std::array<std::array<int32_t, 3>, 6> Starts{
+      {{0, 320, 240}, {1, 180, 80}, {1, 40, 200}, {1, 440, 130}, {1, 350, 35}, {1, 80, 400}}};
+  for (size_t Index = 0; Index < Players.size(); ++Index) {
+    SCOPED_TRACE(Index);
+    ASSERT_NE(Players[Index], nullptr);
+    EXPECT_EQ(Players[Index]->Kind, Starts[Index][0]);
+    EXPECT_EQ(Players[Index]->X, Starts[Index][1]);
+    EXPECT_EQ(Players[Index]->Y, Starts[Index][2]);
+    EXPECT_EQ(Players[Index]->Texture, TileTexture);
+  }
+}
+
+TEST_F(GameSetup, FloorTilesShowInTheFrame) {
+  WriteSheet();
+  Game.Setup(Window, 640, 480, 16, false);
+  Game.Tick();
+  // Below the player: (13,10) has free floor to its right, (14,10) the wall of (15,10).
+  EXPECT_EQ(PixelAt(330, 255), Floor);
+  EXPECT_EQ(PixelAt(340, 255), FloorWallRight);
+  // Right of the map, behind the border walls.
+  EXPECT_EQ(PixelAt(600, 20), Black);
+}
+
+TEST_F(GameSetup, WithoutATileSheetTheFrameShowsClearColourAndShadows) {
+  Game.Setup(Window, 640, 480, 16, false);
+  EXPECT_EQ(TileTexture, nullptr);
+  Game.Tick();
+  EXPECT_EQ(PixelAt(330, 255), ClearColor);
+  EXPECT_EQ(PixelAt(600, 20), Black);
+  // The actors still move.
+  SetKeyHeld(VK_RIGHT, true);
+  Game.Tick();
+  ReleaseAllKeys();
+  EXPECT_EQ(Players[0]->X, 322);
+}
+
+TEST_F(GameSetup, EverySetupStartsTheSameGame) {
+  Game.Setup(Window, 640, 480, 16, false);
+  for (int32_t Tick = 0; Tick < 300; ++Tick) Game.Tick();
+  const auto First = ActorStates();
+  Game.Setup(Window, 640, 480, 16, false);
+  for (int32_t Tick = 0; Tick < 300; ++Tick) Game.Tick();
+  EXPECT_EQ(ActorStates(), First);
+}
+
+TEST_F(GameSetup, UndecodableTileSheetFailsNamingTheFile) {
+  {
+    std::ofstream File("tiles.bmp", std::ios::binary);
+    File << "BM this is not a bitmap";
+  }
+  try {
+    Game.Setup(Window, 640, 480, 16, false);
+    FAIL() << "Setup succeeded";
+  } catch (const TSetupError& Error) {
+    const std::string Message = Error.what();
+    EXPECT_NE(Message.find("tiles.bmp"), std::string::npos) << Message;
+    EXPECT_EQ(Message.find('\n'), std::string::npos) << Message;
+  }
+}
+
+TEST_F(GameSetup, DeviceFailureIsReportedWithItsReason) {
+  try {
+    Game.Setup(nullptr, 640, 480, 16, false);
+    FAIL() << "Setup succeeded without a window";
+  } catch (const TSetupError& Error) {
+    EXPECT_NE(std::string(Error.what()).find("graphics device"), std::string::npos)
+        << Error.what();
+  }
+}
+
+// Shadow quads come in both windings (region 0 against region 7); both must fill.
+TEST_F(GameSetup, ShadowQuadsOfBothWindingsFill) {
+  Game.Setup(Window, 640, 480, 16, false);
+  std::array<TFloatPoint, 4> Quad{};
+  GfxDevice->Clear(0xffffffff);
+  GfxDevice->BeginScene();
+  Game.ShadowQuad(300, 300, 0, 0, 24, 24, Quad);
+  GfxDevice->FillPolygon(Black, Quad, 4);
+  Game.ShadowQuad(112, 200, 100, 300, 124, 324, Quad);
+  GfxDevice->FillPolygon(Black, Quad, 4);
+  GfxDevice->EndScene();
+  GfxDevice->Present();
+  EXPECT_EQ(PixelAt(5, 5), Black);       // between the region-0 quad's near corners
+  EXPECT_EQ(PixelAt(30, 30), 0xffffffffu);  // the eye's side of them
+  EXPECT_EQ(PixelAt(112, 400), Black);   // behind the region-7 box
+  EXPECT_EQ(PixelAt(112, 250), 0xffffffffu);
+}
+
+}  // namespace

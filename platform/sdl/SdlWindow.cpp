@@ -1,0 +1,203 @@
+// A desktop window over SDL2 whose client area shows the presented back buffer.
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+// SDL refuses larger windows on most drivers; a client area is clamped into this range.
+constexpr int64_t MaxClientSize = 16384;
+
+int32_t ClampToInt32(int64_t Value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(Value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+int ClientExtent(int32_t Outer, LONG FrameBefore, LONG FrameAfter) {
+  return static_cast<int>(
+      std::clamp<int64_t>(int64_t{Outer} - FrameBefore - FrameAfter, 1, MaxClientSize));
+}
+
+bool SameRect(const RECT& A, const RECT& B) {
+  return A.left == B.left && A.top == B.top && A.right == B.right && A.bottom == B.bottom;
+}
+
+struct TSurfaceDeleter {
+  void operator()(SDL_Surface* Surface) const { SDL_FreeSurface(Surface); }
+};
+using TSurfacePtr = std::unique_ptr<SDL_Surface, TSurfaceDeleter>;
+
+}  // namespace
+
+void TSdlWindow::TWindowDeleter::operator()(SDL_Window* Window) const {
+  SDL_DestroyWindow(Window);
+}
+
+TSdlWindow::TSdlWindow(const std::string& Caption, const RECT& Outer)
+    : FRequestedOuter{Outer.left, Outer.top,
+                      ClampToInt32(std::max<int64_t>(int64_t{Outer.right} - Outer.left, 0)),
+                      ClampToInt32(std::max<int64_t>(int64_t{Outer.bottom} - Outer.top, 0))} {
+  const RECT Frame = GetFrameMetrics();
+  FWindow.reset(SDL_CreateWindow(
+      Caption.c_str(), ClampToInt32(int64_t{FRequestedOuter.Left} + Frame.left),
+      ClampToInt32(int64_t{FRequestedOuter.Top} + Frame.top),
+      ClientExtent(FRequestedOuter.Width, Frame.left, Frame.right),
+      ClientExtent(FRequestedOuter.Height, Frame.top, Frame.bottom),
+      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
+  if (!FWindow) {
+    throw std::runtime_error("cannot create the window \"" + Caption + "\": " + SDL_GetError());
+  }
+}
+
+TSdlWindow::~TSdlWindow() = default;
+
+RECT TSdlWindow::ClientRect() const {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  SDL_GetWindowPosition(FWindow.get(), &Left, &Top);
+  SDL_GetWindowSize(FWindow.get(), &Width, &Height);
+  return RECT{Left, Top, ClampToInt32(int64_t{Left} + Width), ClampToInt32(int64_t{Top} + Height)};
+}
+
+RECT TSdlWindow::OuterRect() const {
+  const RECT Client = ClientRect();
+  if (FFullscreen) return Client;
+  const RECT Frame = GetFrameMetrics();
+  return RECT{ClampToInt32(int64_t{Client.left} - Frame.left),
+              ClampToInt32(int64_t{Client.top} - Frame.top),
+              ClampToInt32(int64_t{Client.right} + Frame.right),
+              ClampToInt32(int64_t{Client.bottom} + Frame.bottom)};
+}
+
+DWORD TSdlWindow::Style() const {
+  const DWORD Visible = IsVisible() ? WS_VISIBLE : 0u;
+  return (FFullscreen ? WS_POPUP : WS_OVERLAPPEDWINDOW) | Visible;
+}
+
+bool TSdlWindow::MoveOuter(int32_t Left, int32_t Top, int32_t Width, int32_t Height) {
+  if (Width < 0 || Height < 0) return false;
+  FRequestedOuter = TOuterBounds{Left, Top, Width, Height};
+  ApplyOuter(FRequestedOuter);
+  return true;
+}
+
+void TSdlWindow::ApplyOuter(const TOuterBounds& Outer) {
+  const RECT Frame = GetFrameMetrics();
+  const int Left = ClampToInt32(int64_t{Outer.Left} + Frame.left);
+  const int Top = ClampToInt32(int64_t{Outer.Top} + Frame.top);
+  const int Width = ClientExtent(Outer.Width, Frame.left, Frame.right);
+  const int Height = ClientExtent(Outer.Height, Frame.top, Frame.bottom);
+  // SDL's X11 driver waits for the window manager after each change, so only real
+  // changes are made.
+  const RECT Client = ClientRect();
+  if (Client.left != Left || Client.top != Top) SDL_SetWindowPosition(FWindow.get(), Left, Top);
+  if (Client.right - Client.left != Width || Client.bottom - Client.top != Height) {
+    SDL_SetWindowSize(FWindow.get(), Width, Height);
+  }
+}
+
+void TSdlWindow::PresentFrame(const uint32_t* Pixels, int32_t Width, int32_t Height,
+                              int32_t Pitch) {
+  if (Pixels == nullptr || Width <= 0 || Height <= 0 || Pitch < Width) return;
+  const size_t RowLength = static_cast<size_t>(Width);
+  FFrame.resize(RowLength * static_cast<size_t>(Height));
+  for (int32_t Row = 0; Row < Height; ++Row) {
+    const uint32_t* Source = Pixels + static_cast<ptrdiff_t>(Row) * Pitch;
+    uint32_t* Target = FFrame.data() + static_cast<ptrdiff_t>(Row) * Width;
+    // The X byte of an X8R8G8B8 back buffer reads back as opaque.
+    std::transform(Source, Source + Width, Target,
+                   [](uint32_t Pixel) { return Pixel | 0xFF000000u; });
+  }
+  FFrameWidth = Width;
+  FFrameHeight = Height;
+  Repaint();
+}
+
+bool TSdlWindow::ReadLastFrame(std::vector<uint32_t>& Pixels, int32_t& Width,
+                               int32_t& Height) const {
+  if (FFrame.empty()) return false;
+  Pixels = FFrame;
+  Width = FFrameWidth;
+  Height = FFrameHeight;
+  return true;
+}
+
+void TSdlWindow::Repaint() {
+  if (FFrame.empty()) return;
+  SDL_Surface* Target = SDL_GetWindowSurface(FWindow.get());
+  if (Target == nullptr) return;
+  // Our frame is 0xFFRRGGBB: it reads the same as ARGB8888 or as XRGB8888, so a window
+  // surface in either format takes it without conversion.
+  const Uint32 TargetFormat = Target->format->format;
+  const bool SameFormat =
+      TargetFormat == SDL_PIXELFORMAT_ARGB8888 || TargetFormat == SDL_PIXELFORMAT_RGB888;
+  const TSurfacePtr Source(SDL_CreateRGBSurfaceWithFormatFrom(
+      FFrame.data(), FFrameWidth, FFrameHeight, 32, FFrameWidth * 4,
+      SameFormat ? TargetFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888)));
+  if (!Source) return;
+  SDL_SetSurfaceBlendMode(Source.get(), SDL_BLENDMODE_NONE);
+  if (Target->w == FFrameWidth && Target->h == FFrameHeight) {
+    SDL_BlitSurface(Source.get(), nullptr, Target, nullptr);
+  } else if (!SameFormat || SDL_SoftStretchLinear(Source.get(), nullptr, Target, nullptr) != 0) {
+    // A client area resized by hand shows the frame stretched, filtered where SDL can.
+    SDL_BlitScaled(Source.get(), nullptr, Target, nullptr);
+  }
+  SDL_UpdateWindowSurface(FWindow.get());
+}
+
+void TSdlWindow::DisplaySize(int32_t& Width, int32_t& Height) const {
+  SDL_DisplayMode Mode{};
+  const int Display = SDL_GetWindowDisplayIndex(FWindow.get());
+  if (Display >= 0 && SDL_GetCurrentDisplayMode(Display, &Mode) == 0) {
+    Width = Mode.w;
+    Height = Mode.h;
+    return;
+  }
+  const RECT Client = ClientRect();
+  Width = Client.right - Client.left;
+  Height = Client.bottom - Client.top;
+}
+
+bool TSdlWindow::SetFullscreen(bool Fullscreen) {
+  const Uint32 Flags = Fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u;
+  if (SDL_SetWindowFullscreen(FWindow.get(), Flags) != 0) return false;
+  FFullscreen = Fullscreen;
+  Repaint();
+  return true;
+}
+
+void TSdlWindow::SetCaption(const std::string& Caption) {
+  SDL_SetWindowTitle(FWindow.get(), Caption.c_str());
+}
+
+void TSdlWindow::Show() {
+  SDL_ShowWindow(FWindow.get());
+  int Top = 0;
+  int Left = 0;
+  int Bottom = 0;
+  int Right = 0;
+  if (SDL_GetWindowBordersSize(FWindow.get(), &Top, &Left, &Bottom, &Right) == 0) {
+    const RECT Learned{Left, Top, Right, Bottom};
+    if (!SameRect(Learned, GetFrameMetrics())) {
+      SetFrameMetrics(Learned);
+      ApplyOuter(FRequestedOuter);
+    }
+  }
+  SDL_RaiseWindow(FWindow.get());
+  Repaint();
+}
+
+void TSdlWindow::Hide() { SDL_HideWindow(FWindow.get()); }
+
+bool TSdlWindow::IsVisible() const {
+  return (SDL_GetWindowFlags(FWindow.get()) & SDL_WINDOW_SHOWN) != 0;
+}
+
+uint32_t TSdlWindow::EventWindowId() const { return SDL_GetWindowID(FWindow.get()); }

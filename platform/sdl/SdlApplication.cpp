@@ -1,0 +1,156 @@
+// The application over SDL: owns the forms, shows the main one and runs the message loop
+// with its timers until the main form closes.
+#include "platform/Forms.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <utility>
+
+#include "platform/sdl/SdlApplicationState.h"
+#include "platform/sdl/SdlFormImpl.h"
+#include "platform/sdl/SdlKeyboard.h"
+#include "platform/sdl/SdlTimers.h"
+#include "platform/sdl/SdlVideo.h"
+
+TApplication Application;
+
+TApplicationState& ApplicationState() {
+  // Never destroyed: forms left over when Run was never called may still be torn down
+  // during static destruction.
+  static auto* State = new TApplicationState();
+  return *State;
+}
+
+namespace {
+
+bool ShouldStop() {
+  const TApplicationState& State = ApplicationState();
+  return State.Terminated || State.MainForm == nullptr || State.MainForm->Impl().Closed;
+}
+
+TForm* FindForm(Uint32 WindowId) {
+  for (const auto& Form : ApplicationState().Forms) {
+    if (Form->Impl().Window->EventWindowId() == WindowId) return Form.get();
+  }
+  return nullptr;
+}
+
+void DispatchWindowEvent(const SDL_WindowEvent& Event) {
+  TForm* Form = FindForm(Event.windowID);
+  if (Form == nullptr) return;
+  switch (Event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      Form->Close();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      Form->Impl().Window->Repaint();
+      break;
+    default:
+      break;
+  }
+}
+
+void DispatchKeyUp(const SDL_KeyboardEvent& Event) {
+  // SDL names the window that had the keyboard focus; with none, the key is nobody's.
+  TForm* Form = FindForm(Event.windowID);
+  if (Form == nullptr || !Form->OnKeyUp) return;
+  uint16_t Key = VirtualKeyOf(Event.keysym);
+  if (Key == 0) return;
+  Form->OnKeyUp(Form, Key, ShiftStateOf(Event.keysym));
+}
+
+void DispatchEvent(const SDL_Event& Event) {
+  switch (Event.type) {
+    case SDL_QUIT:
+      if (ApplicationState().MainForm != nullptr) ApplicationState().MainForm->Close();
+      break;
+    case SDL_WINDOWEVENT:
+      DispatchWindowEvent(Event.window);
+      break;
+    case SDL_KEYUP:
+      DispatchKeyUp(Event.key);
+      break;
+    default:
+      break;
+  }
+}
+
+void ShowForm(TForm& Form) {
+  Form.Impl().Window->Show();
+  if (Form.Impl().Shown) return;
+  Form.Impl().Shown = true;
+  if (Form.OnShow) Form.OnShow(&Form);
+}
+
+// Waits for the next event or the next timer tick, whichever comes first, and handles
+// every event that is waiting before the ticks that are due: timers come last, as on
+// Windows, so input is never starved by a slow frame.
+void RunMessageLoop() {
+  while (!ShouldStop()) {
+    const std::optional<uint64_t> Wait = TimeToNextTick(SDL_GetTicks64());
+    SDL_Event Event;
+    const int Got = Wait ? SDL_WaitEventTimeout(&Event, static_cast<int>(std::min<uint64_t>(*Wait, 1000)))
+                         : SDL_WaitEventTimeout(&Event, 1000);
+    if (Got != 0) {
+      DispatchEvent(Event);
+      while (!ShouldStop() && SDL_PollEvent(&Event) != 0) DispatchEvent(Event);
+    }
+    if (ShouldStop()) break;
+    RunDueTimers(SDL_GetTicks64(), &ShouldStop);
+  }
+}
+
+// Raises OnDestroy and frees each form, the last created first, each window still there
+// while its destroy event runs.
+void DestroyForms() {
+  TApplicationState& State = ApplicationState();
+  auto Forms = std::move(State.Forms);
+  State.Forms.clear();
+  while (!Forms.empty()) {
+    std::unique_ptr<TForm> Form = std::move(Forms.back());
+    Forms.pop_back();
+    if (!Form->Impl().Destroyed) {
+      Form->Impl().Destroyed = true;
+      if (Form->OnDestroy) Form->OnDestroy(Form.get());
+    }
+  }
+  State.MainForm = nullptr;
+  State.Terminated = false;
+}
+
+}  // namespace
+
+bool TApplication::Initialize(std::string& Error) { return InitializeSdlVideo(Error); }
+
+void TApplication::AdoptForm(std::unique_ptr<TForm> Form) {
+  if (!Form) return;
+  TApplicationState& State = ApplicationState();
+  if (State.MainForm == nullptr) State.MainForm = Form.get();
+  State.Forms.push_back(std::move(Form));
+}
+
+void TApplication::Run() {
+  TApplicationState& State = ApplicationState();
+  if (State.MainForm != nullptr) {
+    // A handler's exception still tears the forms down before it leaves Run.
+    std::exception_ptr Failure;
+    try {
+      ShowForm(*State.MainForm);
+      RunMessageLoop();
+    } catch (...) {
+      Failure = std::current_exception();
+    }
+    DestroyForms();
+    if (Failure) {
+      QuitSdlVideo();
+      std::rethrow_exception(Failure);
+    }
+  }
+  QuitSdlVideo();
+}
+
+void TApplication::Terminate() { ApplicationState().Terminated = true; }

@@ -1,0 +1,47 @@
+// SDL's video subsystem, with the real keyboard plugged into GetAsyncKeyState while it is up.
+#include "platform/sdl/SdlVideo.h"
+
+#include <SDL.h>
+
+#include "platform/KeyState.h"
+#include "platform/sdl/SdlKeyboard.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+bool VideoUp = false;
+
+// SDL falls back on drivers that draw nowhere when no display can be opened; a player
+// would see nothing, so they count only when asked for by name.
+bool IsHeadlessDriverNotAskedFor() {
+  const char* Driver = SDL_GetCurrentVideoDriver();
+  if (Driver == nullptr) return true;
+  if (std::strcmp(Driver, "offscreen") != 0 && std::strcmp(Driver, "dummy") != 0) return false;
+  const char* Asked = std::getenv("SDL_VIDEODRIVER");
+  return Asked == nullptr || std::strstr(Asked, Driver) == nullptr;
+}
+}  // namespace
+
+bool InitializeSdlVideo(std::string& Error) {
+  if (VideoUp) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Error = std::string("cannot open the display: ") + SDL_GetError();
+    return false;
+  }
+  if (IsHeadlessDriverNotAskedFor()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Error = "cannot open the display: no X11 or Wayland display is available (is DISPLAY set?)";
+    return false;
+  }
+  VideoUp = true;
+  SetKeyboardReader(&IsSdlKeyDown);
+  return true;
+}
+
+void QuitSdlVideo() {
+  SetKeyboardReader(nullptr);
+  if (!VideoUp) return;
+  VideoUp = false;
+  SDL_Quit();
+}

@@ -1,0 +1,71 @@
+// A framed, sizeable desktop window over SDL2: the HWND of the game off Windows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/PlatformWindow.h"
+
+struct SDL_Window;
+
+class TSdlWindow final : public TPlatformWindow {
+public:
+  // Creates the window hidden, with this caption and outer frame (screen coordinates).
+  // Needs SDL's video subsystem (InitializeSdlVideo); throws std::runtime_error when the
+  // window cannot be made.
+  TSdlWindow(const std::string& Caption, const RECT& Outer);
+  ~TSdlWindow() override;
+  TSdlWindow(const TSdlWindow&) = delete;
+  TSdlWindow& operator=(const TSdlWindow&) = delete;
+
+  RECT OuterRect() const override;
+  RECT ClientRect() const override;
+  DWORD Style() const override;
+  bool MoveOuter(int32_t Left, int32_t Top, int32_t Width, int32_t Height) override;
+  void PresentFrame(const uint32_t* Pixels, int32_t Width, int32_t Height,
+                    int32_t Pitch) override;
+  bool ReadLastFrame(std::vector<uint32_t>& Pixels, int32_t& Width,
+                     int32_t& Height) const override;
+  void DisplaySize(int32_t& Width, int32_t& Height) const override;
+  bool SetFullscreen(bool Fullscreen) override;
+
+  void SetCaption(const std::string& Caption);
+  // Maps the window and gives it the keyboard focus. Once mapped, the window manager's
+  // decorations are known: they become the frame metrics, and the outer frame last asked
+  // for is applied again with them.
+  void Show();
+  void Hide();
+  bool IsVisible() const;
+  // Draws the last presented frame again, for an exposed or resized client area.
+  void Repaint();
+
+  // SDL's id for the window, as key and window events carry it.
+  uint32_t EventWindowId() const;
+  // The X11 window id, for tools that read the screen; 0 under other video drivers.
+  uint64_t NativeWindowId() const;
+
+private:
+  struct TWindowDeleter {
+    void operator()(SDL_Window* Window) const;
+  };
+
+  // The outer frame as asked for; kept as position and size, which a RECT may not hold
+  // without overflow.
+  struct TOuterBounds {
+    int32_t Left;
+    int32_t Top;
+    int32_t Width;
+    int32_t Height;
+  };
+
+  void ApplyOuter(const TOuterBounds& Outer);
+
+  std::unique_ptr<SDL_Window, TWindowDeleter> FWindow;
+  TOuterBounds FRequestedOuter;
+  bool FFullscreen = false;
+  std::vector<uint32_t> FFrame;  // 0xAARRGGBB, alpha forced to 0xFF
+  int32_t FFrameWidth = 0;
+  int32_t FFrameHeight = 0;
+};

@@ -1,0 +1,156 @@
+// The application, form and timer over SDL: event order, tick pacing and teardown.
+#include "platform/Forms.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Win32Api.h"
+#include "tests/sdl/DisplayTestSupport.h"
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+// A form like the game's: stored bounds and caption, and a 10 ms timer.
+class TTestForm : public TForm {
+public:
+  TTestForm() : Timer(this) {
+    SetBounds(436, 308, 319, 200);
+    SetCaption("Form1");
+    Timer.Interval = 10;
+  }
+  TTimer Timer;
+};
+
+class SdlFormsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    std::string Error;
+    ASSERT_TRUE(InitializeApplication(Error)) << Error;
+    Application.CreateForm(Form);
+    Form->OnDestroy = [this](TObject*) {
+      ++Destroys;
+      // The game shuts its device down here: the window must still be there.
+      WINDOWINFO Info{};
+      Info.cbSize = sizeof(WINDOWINFO);
+      WindowAliveAtDestroy = GetWindowInfo(Form->Handle(), &Info) != 0;
+    };
+  }
+
+  TTestForm* Form = nullptr;
+  int32_t Destroys = 0;
+  bool WindowAliveAtDestroy = false;
+};
+
+TEST_F(SdlFormsTest, ShowComesFirstAndSlowTicksAreNotCaughtUp) {
+  std::vector<std::string> Events;
+  std::vector<TClock::time_point> TickTimes;
+  Form->OnShow = [&](TObject* Sender) {
+    EXPECT_EQ(Sender, Form);
+    Events.push_back("show");
+  };
+  Form->Timer.OnTimer = [&](TObject* Sender) {
+    EXPECT_EQ(Sender, &Form->Timer);
+    Events.push_back("tick");
+    TickTimes.push_back(TClock::now());
+    // The first handler overruns ten intervals; Windows would not queue the missed ticks.
+    if (TickTimes.size() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (TickTimes.size() == 8) Form->Close();
+  };
+  Application.Run();
+
+  ASSERT_EQ(Events.size(), 9u);
+  EXPECT_EQ(Events.front(), "show");
+  EXPECT_EQ(Destroys, 1);
+  EXPECT_TRUE(WindowAliveAtDestroy);
+  // After the slow one the next tick may come at once, but the missed ones are not made
+  // up: from then on ticks are an interval apart. A caught-up burst would come with no
+  // gap at all; half an interval leaves room for the handler being read late.
+  for (size_t Index = 2; Index < TickTimes.size(); ++Index) {
+    SCOPED_TRACE(Index);
+    EXPECT_GE(TickTimes[Index] - TickTimes[Index - 1], std::chrono::milliseconds(5));
+  }
+}
+
+TEST_F(SdlFormsTest, TerminateEndsRunAfterTheHandler) {
+  int32_t Ticks = 0;
+  Form->Timer.OnTimer = [&](TObject*) {
+    ++Ticks;
+    if (Ticks == 3) Application.Terminate();
+  };
+  Application.Run();
+  EXPECT_EQ(Ticks, 3);
+  EXPECT_EQ(Destroys, 1);
+}
+
+TEST_F(SdlFormsTest, CloseFromShowEndsRunBeforeAnyTick) {
+  int32_t Ticks = 0;
+  Form->OnShow = [&](TObject*) { Form->Close(); };
+  Form->Timer.OnTimer = [&](TObject*) { ++Ticks; };
+  Application.Run();
+  EXPECT_EQ(Ticks, 0);
+  EXPECT_EQ(Destroys, 1);
+}
+
+TEST_F(SdlFormsTest, DisabledTimerDoesNotTickUntilEnabled) {
+  TTimer Gate(Form);
+  Gate.Interval = 5;
+  Form->Timer.Enabled = false;
+  int32_t Ticks = 0;
+  int32_t GateTicks = 0;
+  Form->Timer.OnTimer = [&](TObject*) {
+    ++Ticks;
+    Form->Close();
+  };
+  Gate.OnTimer = [&](TObject*) {
+    ++GateTicks;
+    if (GateTicks == 5) Form->Timer.Enabled = true;
+  };
+  Application.Run();
+  EXPECT_EQ(Ticks, 1);
+  EXPECT_GE(GateTicks, 5);
+}
+
+TEST_F(SdlFormsTest, SystemQuitRequestTakesTheCloseRoad) {
+  // SDL turns an interrupt into the same quit request a desktop's close gives.
+  int32_t Ticks = 0;
+  Form->Timer.OnTimer = [&](TObject*) {
+    ++Ticks;
+    if (Ticks == 1) std::raise(SIGINT);
+    // Bounded: the request is seen at the next event pump.
+    if (Ticks == 500) Form->Close();
+  };
+  Application.Run();
+  EXPECT_LT(Ticks, 500);
+  EXPECT_EQ(Destroys, 1);
+}
+
+TEST_F(SdlFormsTest, HandlerExceptionStillTearsDown) {
+  Form->Timer.OnTimer = [](TObject*) { throw std::runtime_error("tick failed"); };
+  EXPECT_THROW(Application.Run(), std::runtime_error);
+  EXPECT_EQ(Destroys, 1);
+}
+
+TEST(SdlApplicationTest, InitializeWithoutADisplayFailsWithAReason) {
+  const char* Saved = std::getenv("DISPLAY");
+  const std::string SavedDisplay = Saved != nullptr ? Saved : "";
+  const char* SavedWayland = std::getenv("WAYLAND_DISPLAY");
+  const std::string SavedWaylandDisplay = SavedWayland != nullptr ? SavedWayland : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  std::string Error;
+  const bool Up = Application.Initialize(Error);
+  if (Saved != nullptr) setenv("DISPLAY", SavedDisplay.c_str(), 1);
+  if (SavedWayland != nullptr) setenv("WAYLAND_DISPLAY", SavedWaylandDisplay.c_str(), 1);
+  if (Up) Application.Run();
+  EXPECT_FALSE(Up);
+  EXPECT_NE(Error.find("display"), std::string::npos) << Error;
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// The keyboard through SDL: GetAsyncKeyState and the form's key-up event, driven by real
+// X key events from xdotool.
+#include "platform/sdl/SdlKeyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Forms.h"
+#include "platform/KeyState.h"
+#include "platform/Win32Api.h"
+#include "platform/sdl/SdlVideo.h"
+#include "tests/sdl/DisplayTestSupport.h"
+
+namespace {
+
+bool IsDown(int32_t VirtualKey) { return (GetAsyncKeyState(VirtualKey) & 0x8000) != 0; }
+
+class TKeyForm : public TForm {
+public:
+  TKeyForm() : Timer(this) {
+    SetBounds(100, 100, 319, 200);
+    SetCaption("keys");
+    Timer.Interval = 10;
+  }
+  TTimer Timer;
+};
+
+class SdlKeyboardTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    std::string Error;
+    ASSERT_TRUE(InitializeApplication(Error)) << Error;
+  }
+  void TearDown() override {
+    ReleaseAllKeys();
+    QuitSdlVideo();
+  }
+};
+
+TEST_F(SdlKeyboardTest, HeldKeysShowThroughWithTheRealKeyboardPluggedIn) {
+  const int32_t Keys[] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_ESCAPE, 'A', '7'};
+  for (int32_t Key : Keys) {
+    SCOPED_TRACE(Key);
+    EXPECT_FALSE(IsDown(Key));
+    SetKeyHeld(Key, true);
+    EXPECT_TRUE(IsDown(Key));
+    EXPECT_EQ(GetAsyncKeyState(Key), static_cast<SHORT>(-32768));
+    SetKeyHeld(Key, false);
+    EXPECT_FALSE(IsDown(Key));
+  }
+  EXPECT_EQ(GetAsyncKeyState(-1), 0);
+  EXPECT_EQ(GetAsyncKeyState(256), 0);
+}
+
+// Runs a form whose ticks hand control to Step until it answers true (or a bound of ticks
+// passes), then closes it. Key events from xdotool reach the focused window in between.
+class SdlKeyEventTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    if (!HasProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    std::string Error;
+    ASSERT_TRUE(InitializeApplication(Error)) << Error;
+    Application.CreateForm(Form);
+    Form->OnDestroy = [this](TObject*) { ++Destroys; };
+  }
+  void TearDown() override { ReleaseAllKeys(); }
+
+  static void Send(const std::string& Keys) {
+    std::string Output;
+    ASSERT_TRUE(RunCommand("xdotool " + Keys, Output)) << Keys;
+  }
+
+  TKeyForm* Form = nullptr;
+  int32_t Destroys = 0;
+  static constexpr int32_t MaxTicks = 1000;
+};
+
+TEST_F(SdlKeyEventTest, ReleasedKeysReachOnKeyUpWithTheirCodeAndShiftState) {
+  std::vector<std::pair<uint16_t, TShiftState>> Released;
+  int32_t Ticks = 0;
+  Form->OnKeyUp = [&](TObject* Sender, uint16_t& Key, TShiftState Shift) {
+    EXPECT_EQ(Sender, Form);
+    Released.emplace_back(Key, Shift);
+    if (Key == VK_ESCAPE) Form->Close();
+  };
+  Form->Timer.OnTimer = [&](TObject*) {
+    ++Ticks;
+    if (Ticks == 1) Send("key a 4 Left keydown shift key Escape keyup shift");
+    if (Ticks == MaxTicks) Form->Close();
+  };
+  Application.Run();
+
+  const std::vector<std::pair<uint16_t, TShiftState>> Expected = {
+      {0x41, 0}, {0x34, 0}, {VK_LEFT, 0}, {VK_ESCAPE, ShiftStateShift}};
+  EXPECT_EQ(Released, Expected);
+  EXPECT_LT(Ticks, MaxTicks);
+  EXPECT_EQ(Destroys, 1);
+}
+
+TEST_F(SdlKeyEventTest, GetAsyncKeyStateFollowsTheRealKeyboard) {
+  enum class TPhase { Press, WaitDown, WaitUp, Done };
+  TPhase Phase = TPhase::Press;
+  int32_t Ticks = 0;
+  Form->Timer.OnTimer = [&](TObject*) {
+    ++Ticks;
+    switch (Phase) {
+      case TPhase::Press:
+        EXPECT_FALSE(IsDown(VK_RIGHT));
+        Send("keydown Right");
+        Phase = TPhase::WaitDown;
+        break;
+      case TPhase::WaitDown:
+        if (IsDown(VK_RIGHT)) {
+          EXPECT_FALSE(IsDown(VK_LEFT));
+          Send("keyup Right");
+          Phase = TPhase::WaitUp;
+        }
+        break;
+      case TPhase::WaitUp:
+        if (!IsDown(VK_RIGHT)) {
+          Phase = TPhase::Done;
+          Form->Close();
+        }
+        break;
+      case TPhase::Done:
+        break;
+    }
+    if (Ticks == MaxTicks) Form->Close();
+  };
+  Application.Run();
+  EXPECT_EQ(Phase, TPhase::Done);
+}
+
+}  // namespace

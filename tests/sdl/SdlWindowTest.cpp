@@ -1,0 +1,183 @@
+// TSdlWindow on a real X server: sizing through the Win32 calls and frames on the screen.
+#include "platform/sdl/SdlWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Win32Api.h"
+#include "platform/Window.h"
+#include "platform/sdl/SdlVideo.h"
+#include "tests/sdl/DisplayTestSupport.h"
+
+namespace {
+
+constexpr int32_t ClientWidth = 640;
+constexpr int32_t ClientHeight = 480;
+// The shell form's stored outer frame.
+constexpr RECT StoredOuter{436, 308, 436 + 319, 308 + 200};
+// The screen is read back with XGetImage, which sees only what lies on the screen: a
+// window read back starts near the top-left corner so that its 640 x 480 fits.
+constexpr RECT OnScreenOuter{8, 8, 8 + 319, 8 + 200};
+
+class SdlWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    std::string Error;
+    ASSERT_TRUE(InitializeApplication(Error)) << Error;
+  }
+  void TearDown() override {
+    SetFrameMetrics(RECT{0, 0, 0, 0});
+    QuitSdlVideo();
+  }
+};
+
+// What the graphics device does to a window before it creates its Direct3D device.
+void FitWindowToClient(HWND Window, int32_t Width, int32_t Height) {
+  WINDOWINFO Info{};
+  Info.cbSize = sizeof(WINDOWINFO);
+  ASSERT_TRUE(GetWindowInfo(Window, &Info));
+  RECT Rect{0, 0, Width, Height};
+  ASSERT_TRUE(AdjustWindowRect(&Rect, Info.dwStyle, GetMenu(Window) != nullptr));
+  ASSERT_TRUE(MoveWindow(Window, Info.rcWindow.left, Info.rcWindow.top, Rect.right - Rect.left,
+                         Rect.bottom - Rect.top, 1));
+}
+
+std::vector<uint32_t> MakePattern(int32_t Width, int32_t Height) {
+  std::vector<uint32_t> Pixels;
+  Pixels.reserve(static_cast<size_t>(Width) * static_cast<size_t>(Height));
+  for (int32_t Y = 0; Y < Height; ++Y) {
+    for (int32_t X = 0; X < Width; ++X) {
+      // Every neighbour differs in every channel, so a shift or a scale by one pixel shows;
+      // the top byte is junk, as an X8R8G8B8 back buffer's may be.
+      const auto Red = static_cast<uint32_t>(X * 7 + Y) & 0xFFu;
+      const auto Green = static_cast<uint32_t>(Y * 5 + X * 3) & 0xFFu;
+      const auto Blue = static_cast<uint32_t>((X ^ Y) * 11) & 0xFFu;
+      Pixels.push_back(0x5A000000u | (Red << 16) | (Green << 8) | Blue);
+    }
+  }
+  return Pixels;
+}
+
+TEST_F(SdlWindowTest, FitToClientGivesTheExactClientAreaForAnyFrame) {
+  const RECT Frames[] = {{0, 0, 0, 0}, {4, 30, 4, 4}, {8, 23, 8, 8}, {1, 0, 2, 37}};
+  for (const RECT& Frame : Frames) {
+    SCOPED_TRACE(testing::Message() << "frame " << Frame.left << "," << Frame.top << ","
+                                    << Frame.right << "," << Frame.bottom);
+    SetFrameMetrics(Frame);
+    TSdlWindow Window("fit", StoredOuter);
+    FitWindowToClient(&Window, ClientWidth, ClientHeight);
+
+    WINDOWINFO Info{};
+    Info.cbSize = sizeof(WINDOWINFO);
+    ASSERT_TRUE(GetWindowInfo(&Window, &Info));
+    EXPECT_EQ(Info.rcClient.right - Info.rcClient.left, ClientWidth);
+    EXPECT_EQ(Info.rcClient.bottom - Info.rcClient.top, ClientHeight);
+    // The top-left corner of the outer frame stays where it was stored.
+    EXPECT_EQ(Info.rcWindow.left, StoredOuter.left);
+    EXPECT_EQ(Info.rcWindow.top, StoredOuter.top);
+    EXPECT_EQ(Info.rcClient.left - Info.rcWindow.left, Frame.left);
+    EXPECT_EQ(Info.rcClient.top - Info.rcWindow.top, Frame.top);
+    EXPECT_EQ(Info.rcWindow.right - Info.rcClient.right, Frame.right);
+    EXPECT_EQ(Info.rcWindow.bottom - Info.rcClient.bottom, Frame.bottom);
+    EXPECT_EQ(Info.dwStyle & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
+  }
+}
+
+TEST_F(SdlWindowTest, NegativeSizeIsRefusedAndLeavesTheWindowAlone) {
+  TSdlWindow Window("refuse", StoredOuter);
+  const RECT Before = Window.ClientRect();
+  EXPECT_FALSE(MoveWindow(&Window, 0, 0, -1, 100, 1));
+  EXPECT_FALSE(MoveWindow(&Window, 0, 0, 100, -5, 1));
+  const RECT After = Window.ClientRect();
+  EXPECT_EQ(After.left, Before.left);
+  EXPECT_EQ(After.right, Before.right);
+  EXPECT_EQ(After.bottom, Before.bottom);
+}
+
+TEST_F(SdlWindowTest, PresentedFrameIsOnTheScreenPixelForPixel) {
+  if (!HasProgram("import")) GTEST_SKIP() << "ImageMagick's import is not installed";
+  TSdlWindow Window("present", OnScreenOuter);
+  Window.Show();
+  FitWindowToClient(&Window, ClientWidth, ClientHeight);
+  const RECT Client = Window.ClientRect();
+  ASSERT_EQ(Client.right - Client.left, ClientWidth);
+  ASSERT_EQ(Client.bottom - Client.top, ClientHeight);
+
+  // Presented from a buffer with a wider pitch, as a locked surface may have.
+  constexpr int32_t Pitch = ClientWidth + 16;
+  const std::vector<uint32_t> Pattern = MakePattern(Pitch, ClientHeight);
+  Window.PresentFrame(Pattern.data(), ClientWidth, ClientHeight, Pitch);
+
+  std::vector<uint32_t> Kept;
+  int32_t KeptWidth = 0;
+  int32_t KeptHeight = 0;
+  ASSERT_TRUE(ReadPresentedFrame(&Window, Kept, KeptWidth, KeptHeight));
+  ASSERT_EQ(KeptWidth, ClientWidth);
+  ASSERT_EQ(KeptHeight, ClientHeight);
+
+  std::vector<uint32_t> Screen;
+  std::string Error;
+  ASSERT_TRUE(ReadWindowPixels(Window.NativeWindowId(), ClientWidth, ClientHeight, Screen, Error))
+      << Error;
+  int32_t Mismatches = 0;
+  for (int32_t Y = 0; Y < ClientHeight; ++Y) {
+    for (int32_t X = 0; X < ClientWidth; ++X) {
+      const uint32_t Expected = Pattern[static_cast<size_t>(Y * Pitch + X)] | 0xFF000000u;
+      const size_t Index = static_cast<size_t>(Y * ClientWidth + X);
+      if (Kept[Index] != Expected || Screen[Index] != Expected) ++Mismatches;
+    }
+  }
+  EXPECT_EQ(Mismatches, 0);
+}
+
+TEST_F(SdlWindowTest, SmallerFrameIsStretchedOverTheWholeClientArea) {
+  if (!HasProgram("import")) GTEST_SKIP() << "ImageMagick's import is not installed";
+  TSdlWindow Window("stretch", OnScreenOuter);
+  Window.Show();
+  FitWindowToClient(&Window, ClientWidth, ClientHeight);
+  // A flat frame stays flat whatever the filter, so every client pixel must show it.
+  constexpr uint32_t Colour = 0x00336699u;
+  const std::vector<uint32_t> Flat(static_cast<size_t>(ClientWidth / 2) * (ClientHeight / 2),
+                                   Colour);
+  Window.PresentFrame(Flat.data(), ClientWidth / 2, ClientHeight / 2, ClientWidth / 2);
+
+  std::vector<uint32_t> Screen;
+  std::string Error;
+  ASSERT_TRUE(ReadWindowPixels(Window.NativeWindowId(), ClientWidth, ClientHeight, Screen, Error))
+      << Error;
+  int32_t Mismatches = 0;
+  for (uint32_t Pixel : Screen) Mismatches += Pixel != (Colour | 0xFF000000u) ? 1 : 0;
+  EXPECT_EQ(Mismatches, 0);
+}
+
+TEST_F(SdlWindowTest, NothingIsKeptBeforeTheFirstPresent) {
+  TSdlWindow Window("empty", StoredOuter);
+  std::vector<uint32_t> Pixels;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  EXPECT_FALSE(ReadPresentedFrame(&Window, Pixels, Width, Height));
+}
+
+TEST_F(SdlWindowTest, FullscreenCoversTheDisplayWithoutAFrame) {
+  TSdlWindow Window("full", StoredOuter);
+  Window.Show();
+  int32_t DisplayWidth = 0;
+  int32_t DisplayHeight = 0;
+  Window.DisplaySize(DisplayWidth, DisplayHeight);
+  ASSERT_GT(DisplayWidth, 0);
+  ASSERT_GT(DisplayHeight, 0);
+  ASSERT_TRUE(Window.SetFullscreen(true));
+  EXPECT_EQ(Window.Style() & WS_POPUP, WS_POPUP);
+  // A borderless window: AdjustWindowRect adds nothing for its style.
+  RECT Rect{0, 0, 10, 10};
+  SetFrameMetrics(RECT{4, 30, 4, 4});
+  ASSERT_TRUE(AdjustWindowRect(&Rect, Window.Style() & ~WS_VISIBLE, 0));
+  EXPECT_EQ(Rect.right - Rect.left, 10);
+  ASSERT_TRUE(Window.SetFullscreen(false));
+  EXPECT_EQ(Window.Style() & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
+}
+
+}  // namespace

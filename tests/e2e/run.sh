@@ -1,4 +1,233 @@
 #!/usr/bin/env bash
-# End-to-end checks of the real game under the X server named by DISPLAY.
-set -euo pipefail
-echo "e2e: 0 passed, 0 failed"
+# End-to-end checks of the real game under the X server named by DISPLAY: start it from a
+# copy of assets/ as a person would, look at its window, steer it, close it; then the
+# headless capture tool. Usage: run.sh BUILD_DIR
+set -uo pipefail
+
+build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+maze="$build/maze"
+capture="$build/maze-capture"
+work=$(mktemp -d)
+started=()
+passed=0
+failed=0
+
+cleanup() {
+  local pid
+  for pid in "${started[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+pass() { echo "PASS: $1"; passed=$((passed + 1)); }
+fail() { echo "FAIL: $1${2:+ -- $2}"; failed=$((failed + 1)); }
+check() { # NAME COMMAND...: passes when the command succeeds
+  local name=$1
+  shift
+  if "$@"; then pass "$name"; else fail "$name"; fi
+}
+
+# A fresh copy of the assets, or an empty folder with "bare".
+make_dir() {
+  local dir
+  dir=$(mktemp -d "$work/run.XXXX")
+  [ "${1:-}" = bare ] || cp -r "$repo/assets/." "$dir/"
+  echo "$dir"
+}
+
+# Starts the game in DIR; sets game_pid, its output goes to DIR/out and DIR/err.
+start_game() {
+  (cd "$1" && exec "$maze") >"$1/out" 2>"$1/err" &
+  game_pid=$!
+  started+=("$game_pid")
+}
+
+# True while PID runs (a zombie has ended).
+is_running() {
+  local state
+  [ -r "/proc/$1/stat" ] || return 1
+  state=$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# Waits up to SECONDS for PID, a child of this shell, to end; sets status to its exit
+# status, or to "timeout". Not for a subshell: only this shell can collect the status.
+wait_exit() {
+  local pid=$1 deadline=$(($(date +%s%N) + $2 * 1000000000))
+  while is_running "$pid"; do
+    if [ "$(date +%s%N)" -ge "$deadline" ]; then
+      status=timeout
+      return
+    fi
+    sleep 0.02
+  done
+  wait "$pid" 2>/dev/null
+  status=$?
+}
+
+# Waits up to 10 s for the game's window; prints its id.
+find_window() {
+  local pid=$1 id
+  for _ in $(seq 1 100); do
+    id=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    is_running "$pid" || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Ends a game a check left running, so the next check finds only its own window.
+stop_game() {
+  if is_running "$1"; then kill -9 "$1" 2>/dev/null; fi
+  wait "$1" 2>/dev/null
+  sleep 0.2
+}
+
+# The client area size as "W H".
+client_size() {
+  xwininfo -id "$1" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w, h}'
+}
+
+# Pixels differing between two screenshots in the corridor left of the player's start
+# (x 164 to 307, y 224 to 247), where the player walks when Left is held. The player's own
+# sprite is outside it at the start: it animates even while standing.
+strip_difference() {
+  compare -metric AE -extract 144x24+164+224 "$1" "$2" null: 2>&1 | cut -d' ' -f1
+}
+
+# One pixel of a PNG as RRGGBB.
+pixel_at() {
+  stream -map rgb -storage-type char -extract "1x1+$2+$3" "$1" - 2>/dev/null | od -An -tx1 |
+    tr -d ' \n'
+}
+
+if [ ! -x "$maze" ] || [ ! -x "$capture" ]; then
+  fail "programs built" "$maze or $capture missing"
+  echo "e2e: $passed passed, $failed failed"
+  exit 1
+fi
+send_close="$work/send-close"
+if ! c++ -std=c++20 -O1 -o "$send_close" "$repo/tests/e2e/SendClose.cpp" -lX11 2>"$work/cc.log"; then
+  fail "close helper builds" "$(head -n 3 "$work/cc.log")"
+fi
+
+# --- The game as a person starts it: window, steering, Esc ---
+dir=$(make_dir)
+start_game "$dir"
+if wid=$(find_window "$game_pid"); then
+  pass "window Form1 appears"
+  check "client area is 640 x 480" [ "$(client_size "$wid")" = "640 480" ]
+
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  sleep 0.5
+  import -window "$wid" "$work/still1.png"
+  sleep 0.3
+  import -window "$wid" "$work/still2.png"
+  check "without keys the corridor left of the player stays" [ "$(strip_difference "$work/still1.png" "$work/still2.png")" = 0 ]
+
+  xdotool keydown Left
+  sleep 0.6
+  xdotool keyup Left
+  sleep 0.2
+  import -window "$wid" "$work/moved.png"
+  moved=$(strip_difference "$work/still2.png" "$work/moved.png")
+  check "holding Left walks the player into it (${moved} pixels changed)" [ "${moved:-0}" -gt 100 ]
+
+  start=$(date +%s%N)
+  xdotool key Escape
+  wait_exit "$game_pid" 1
+  elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+  check "releasing Esc ends the game with status 0 within a second (${elapsed_ms} ms, status ${status})" [ "$status" = 0 ]
+else
+  fail "window Form1 appears" "$(head -n 3 "$dir/err")"
+fi
+stop_game "$game_pid"
+
+# --- The close box takes the same road ---
+dir=$(make_dir)
+start_game "$dir"
+if wid=$(find_window "$game_pid"); then
+  sleep 0.3
+  wid=$(find_window "$game_pid") || wid=0
+  "$send_close" "$wid"
+  wait_exit "$game_pid" 2
+  check "the close box ends the game with status 0 (status ${status})" [ "$status" = 0 ]
+else
+  fail "the close box ends the game" "no window: $(head -n 3 "$dir/err")"
+fi
+stop_game "$game_pid"
+
+# --- A tile sheet that is not an image ---
+dir=$(make_dir)
+printf 'BM\x10\x00\x00\x00not a bitmap at all' >"$dir/tiles.bmp"
+start_game "$dir"
+wait_exit "$game_pid" 10
+err=$(cat "$dir/err")
+check "a corrupt tile sheet ends the game with status 1 (status ${status})" [ "$status" = 1 ]
+check "its message names the file: ${err}" grep -q 'tiles.bmp' "$dir/err"
+check "its message is one line" [ "$(wc -l <"$dir/err")" = 1 ]
+stop_game "$game_pid"
+
+# --- No tile sheet: the game runs without sprites ---
+dir=$(make_dir bare)
+start_game "$dir"
+if wid=$(find_window "$game_pid"); then
+  pass "without a tile sheet the window appears"
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  sleep 0.3
+  xdotool key Escape
+  wait_exit "$game_pid" 2
+  check "and Esc still ends it with status 0 (status ${status})" [ "$status" = 0 ]
+else
+  fail "without a tile sheet the window appears" "$(head -n 3 "$dir/err")"
+fi
+stop_game "$game_pid"
+
+# --- The capture tool ---
+dir=$(make_dir)
+if (cd "$dir" && "$capture" --ticks 1 --out f.png) >"$work/cap.out" 2>&1; then
+  check "maze-capture writes a 640x480 PNG" [ "$(identify -format '%m %w %h' "$dir/f.png" 2>/dev/null)" = "PNG 640 480" ]
+  # Everything right of the 480-pixel map lies behind the border walls: shadow.
+  check "the strip beside the map is in shadow at (600,20)" [ "$(pixel_at "$dir/f.png" 600 20)" = 000000 ]
+else
+  fail "maze-capture --ticks 1" "$(head -n 3 "$work/cap.out")"
+fi
+
+dir=$(make_dir bare)
+if (cd "$dir" && "$capture" --ticks 1 --out f.png) >"$work/cap.out" 2>&1; then
+  # No sprites: the lit floor around the player shows the clear colour.
+  check "without a tile sheet the lit floor is the clear colour" [ "$(pixel_at "$dir/f.png" 330 250)" = 200080 ]
+else
+  fail "maze-capture without a tile sheet" "$(head -n 3 "$work/cap.out")"
+fi
+
+dir=$(make_dir)
+if state=$(cd "$dir" && "$capture" --ticks 40 --keys 'R*40' --state --out f.png 2>"$work/cap.err"); then
+  first=$(echo "$state" | awk '$1 == 0 {print $2, $3, $4}')
+  check "R*40 moves actor 0 right (state: ${first})" \
+    awk -v s="$first" 'BEGIN {split(s, f, " "); exit !(f[1] > 320 && f[2] == 240 && f[3] == 2)}'
+  check "--state prints six actors" [ "$(echo "$state" | wc -l)" = 6 ]
+else
+  fail "maze-capture --keys --state" "$(head -n 3 "$work/cap.err")"
+fi
+
+(cd "$dir" && "$capture" --ticks x --out f.png) >/dev/null 2>"$work/bad.err"
+status=$?
+check "bad arguments exit 2 with a usage message" [ "$status" = 2 ]
+check "which names the problem" grep -q "'x'" "$work/bad.err"
+
+dir=$(make_dir)
+printf 'BMxx' >"$dir/tiles.bmp"
+(cd "$dir" && "$capture" --ticks 1 --out f.png) >/dev/null 2>"$work/corrupt.err"
+status=$?
+check "maze-capture with a corrupt tile sheet exits 1 naming it" \
+  bash -c "[ $status = 1 ] && grep -q tiles.bmp '$work/corrupt.err'"
+
+echo "e2e: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

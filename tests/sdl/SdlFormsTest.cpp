@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/Win32Api.h"
+#include "platform/sdl/SdlWindow.h"
 #include "tests/sdl/DisplayTestSupport.h"
+#include "tests/sdl/X11CloseRequest.h"
 
 namespace {
 
@@ -129,6 +131,63 @@ TEST_F(SdlFormsTest, SystemQuitRequestTakesTheCloseRoad) {
   Application.Run();
   EXPECT_LT(Ticks, 500);
   EXPECT_EQ(Destroys, 1);
+}
+
+TEST_F(SdlFormsTest, CloseBoxTakesTheSameRoadAsClose) {
+  const auto* Window = dynamic_cast<const TSdlWindow*>(Form->Handle());
+  ASSERT_NE(Window, nullptr);
+  int32_t Ticks = 0;
+  Form->Timer.OnTimer = [&](TObject*) {
+    ++Ticks;
+    if (Ticks == 1) {
+      EXPECT_TRUE(SendCloseRequest(Window->NativeWindowId()));
+    }
+    // Bounded: the message is read at the next event pump.
+    if (Ticks == 500) Form->Close();
+  };
+  Application.Run();
+  EXPECT_LT(Ticks, 500);
+  EXPECT_EQ(Destroys, 1);
+  EXPECT_TRUE(WindowAliveAtDestroy);
+}
+
+TEST_F(SdlFormsTest, HandResizedWindowShowsTheFrameStretched) {
+  if (!HasProgram("xdotool") || !HasProgram("import")) GTEST_SKIP() << "needs xdotool and import";
+  auto* Window = dynamic_cast<TSdlWindow*>(Form->Handle());
+  ASSERT_NE(Window, nullptr);
+  Form->SetBounds(8, 8, 640, 480);
+  constexpr int32_t Width = 320;
+  constexpr int32_t Height = 200;
+  constexpr uint32_t Colour = 0x00C08040u;
+  const std::vector<uint32_t> Flat(static_cast<size_t>(640) * 480, Colour);
+  bool Resized = false;
+  int32_t Mismatches = 0;
+  int32_t Ticks = 0;
+  Form->Timer.OnTimer = [&](TObject*) {
+    ++Ticks;
+    if (Ticks == 1) {
+      std::string Output;
+      EXPECT_TRUE(RunCommand("xdotool windowsize " + std::to_string(Window->NativeWindowId()) +
+                                 " " + std::to_string(Width) + " " + std::to_string(Height),
+                             Output));
+    }
+    const RECT Client = Window->ClientRect();
+    if (!Resized && Client.right - Client.left == Width && Client.bottom - Client.top == Height) {
+      Resized = true;
+      // A flat frame stays flat whatever the filter, so every pixel must show it.
+      Window->PresentFrame(Flat.data(), 640, 480, 640);
+      std::string Error;
+      std::vector<uint32_t> Screen;
+      EXPECT_TRUE(ReadWindowPixels(Window->NativeWindowId(), Width, Height, Screen, Error))
+          << Error;
+      for (uint32_t Pixel : Screen) Mismatches += Pixel != (Colour | 0xFF000000u) ? 1 : 0;
+      Form->Close();
+    }
+    if (Ticks == 500) Form->Close();
+  };
+  Application.Run();
+  EXPECT_TRUE(Resized);
+  EXPECT_EQ(Mismatches, 0);
 }
 
 TEST_F(SdlFormsTest, HandlerExceptionStillTearsDown) {

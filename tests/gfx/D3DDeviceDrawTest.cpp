@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -185,6 +186,8 @@ struct TCornerCase {
   int32_t X, Y, Angle, Scale;
   std::array<TPoint, 4> Corners;  // top-left, top-right, bottom-right, bottom-left
 };
+
+void PrintTo(const TCornerCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 // 24 x 24 source rectangles; 0.707107 is the sine table's entry for 45 degrees.
 constexpr float S45 = 0.707107f;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ struct TInitializeCase {
   bool Windowed;       // as the presentation parameters say
   bool Resized;        // whether the window was fitted to the client size
 };
+
+void PrintTo(const TInitializeCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 const D3DFORMAT A1R5G5B5 = D3DFMT_A1R5G5B5, R5G6B5 = D3DFMT_R5G6B5, A8R8G8B8 = D3DFMT_A8R8G8B8,
                 X8R8G8B8 = D3DFMT_X8R8G8B8;

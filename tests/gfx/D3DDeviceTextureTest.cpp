@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct TSizeCase {
   int32_t Width, Height;
   int32_t TexWidth, TexHeight;
 };
+
+void PrintTo(const TSizeCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 const std::vector<TSizeCase> SizeCases{
     {"Free", 0, 100, 50, 100, 50},
@@ -132,6 +135,8 @@ struct TWriteCase {
   bool Written;
   uint32_t Expected;  // the target pixel (16-bit surfaces in the low half)
 };
+
+void PrintTo(const TWriteCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 const std::vector<TWriteCase> WriteCases{
     {"Bgr24", D3DFMT_A8R8G8B8, 24, {0x10, 0x20, 0x30}, false, true, 0xFF302010},

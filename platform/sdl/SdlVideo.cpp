@@ -25,6 +25,10 @@ bool IsHeadlessDriverNotAskedFor() {
 
 bool InitializeSdlVideo(std::string& Error) {
   if (VideoUp) return true;
+  // The window surface is then the display's own (shared memory on X11): SDL's default
+  // would route every present through a GL renderer, which under a software GL costs
+  // milliseconds of threads per frame against microseconds.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Error = std::string("cannot open the display: ") + SDL_GetError();
     return false;

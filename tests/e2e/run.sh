@@ -139,8 +139,9 @@ if wid=$(find_window "$game_pid"); then
   moved=$(strip_difference "$work/still2.png" "$work/moved.png")
   check "holding Left walks the player into it (${moved} pixels changed)" [ "${moved:-0}" -gt 100 ]
 
-  start=$(date +%s%N)
+  # Timed from the release, so xdotool's own start-up does not count against the game.
   xdotool key Escape
+  start=$(date +%s%N)
   wait_exit "$game_pid" 1
   elapsed_ms=$((($(date +%s%N) - start) / 1000000))
   check "releasing Esc ends the game with status 0 within a second (${elapsed_ms} ms, status ${status})" [ "$status" = 0 ]

@@ -319,9 +319,9 @@ D3DFORMAT TD3DDevice::ChooseBackBufferFormat(int32_t BitsPerPixel, bool Fullscre
   if (!Fullscreen) return D3DFMT_UNKNOWN;
   std::array<D3DFORMAT, 2> Candidates{};
   if (BitsPerPixel == 16) {
-    Candidates = {static_cast<D3DFORMAT>(25), static_cast<D3DFORMAT>(23)};
+    Candidates = {D3DFMT_A1R5G5B5, D3DFMT_R5G6B5};
   } else if (BitsPerPixel == 32) {
-    Candidates = {static_cast<D3DFORMAT>(21), static_cast<D3DFORMAT>(22)};
+    Candidates = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8};
   } else {
     return D3DFMT_UNKNOWN;
   }

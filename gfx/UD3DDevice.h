@@ -12,7 +12,7 @@
 #include "platform/Win32Api.h"
 
 // Every texture the device makes is A8R8G8B8.
-constexpr D3DFORMAT TextureFormat = static_cast<D3DFORMAT>(21);
+constexpr D3DFORMAT TextureFormat = D3DFMT_A8R8G8B8;
 // Multiplies the vertical terms of a rotated sprite; 1.0 leaves them unchanged.
 constexpr float RotationYScale = 1.0f;
 

@@ -18,8 +18,14 @@ struct TTexturePlane {
   TFixed32 StepY = 0;
   TFixed32 Period = 1;
 
+  // Px and Py are non-negative, so the sum is too (below 2^57).
   TFixed32 At(int32_t Px, int32_t Py) const {
-    return (Origin + StepX * Px + StepY * Py) % Period;
+    // Period is the size << 32: reducing the whole part by the size is a 32-bit division.
+    const TFixed32 Sum = Origin + StepX * Px + StepY * Py;
+    const uint32_t Size = static_cast<uint32_t>(Period >> TexelFractionBits);
+    const uint32_t Whole = static_cast<uint32_t>(Sum >> TexelFractionBits) % Size;
+    return (static_cast<TFixed32>(Whole) << TexelFractionBits) |
+           (Sum & ((TFixed32{1} << TexelFractionBits) - 1));
   }
   TFixed32 Next(TFixed32 Value) const {
     Value += StepX;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "platform/soft3d/AttributePlanes.h"
 #include "platform/soft3d/PixelOps.h"
@@ -67,19 +68,19 @@ void ShadeSpans(const TShadeSetup& Setup, const TSpanList& Spans, const TSurface
       S = SPlane.At(Begin, Row);
       T = TPlane.At(Begin, Row);
     }
-    TColorWalk Gouraud = Setup.Colors.Flat ? TColorWalk(TColorPlanes{}, 0, 0)
-                                           : TColorWalk(Setup.Colors, Begin, Row);
+    std::optional<TColorWalk> Gouraud;
+    if (!Setup.Colors.Flat) Gouraud.emplace(Setup.Colors, Begin, Row);
     for (int32_t Px = Begin; Px < End; ++Px) {
       uint32_t Texel = 0xFFFFFFFFu;
       if constexpr (Sampling == TSampling::Bilinear) Texel = SampleBilinear(*Setup.Texture, S, T);
       if constexpr (Sampling == TSampling::Exact || Sampling == TSampling::Point)
         Texel = SampleTexel(*Setup.Texture, S, T);
-      const uint32_t Diffuse = Setup.Colors.Flat ? Setup.Colors.Color : Gouraud.Current();
+      const uint32_t Diffuse = Gouraud ? Gouraud->Current() : Setup.Colors.Color;
       if constexpr (Sampling != TSampling::None) {
         S = SPlane.Next(S);
         T = TPlane.Next(T);
       }
-      if (!Setup.Colors.Flat) Gouraud.Step();
+      if (Gouraud) Gouraud->Step();
       if constexpr (Test) {
         if (!PassesAlphaTest(State.AlphaFunc, AlphaForTest(State.Alpha, Texel, Diffuse),
                              State.AlphaRef))
@@ -119,19 +120,23 @@ void FillSpans(uint32_t Color, const TSpanList& Spans, const TSurfaceView& Targe
 // stage passes the texel through (white diffuse or SELECTARG texture), opaque.
 void CopySpans(const TShadeSetup& Setup, const TSpanList& Spans, const TSurfaceView& Target) {
   const TTexelView& Texture = *Setup.Texture;
-  for (int32_t Row = Spans.FirstRow; Row < Spans.EndRow; ++Row) {
+  // On the lattice, pixel (px, py) reads texel (I0 + px - MinX, J0 + py - FirstRow), wrapped.
+  const int32_t I0 =
+      static_cast<int32_t>(Setup.Planes.S.At(Spans.MinX, Spans.FirstRow) >> TexelFractionBits);
+  int32_t J = static_cast<int32_t>(Setup.Planes.T.At(Spans.MinX, Spans.FirstRow) >> TexelFractionBits);
+  for (int32_t Row = Spans.FirstRow; Row < Spans.EndRow; ++Row, J = J + 1 == Texture.Height ? 0 : J + 1) {
     const size_t Index = static_cast<size_t>(Row - Spans.FirstRow);
     int32_t Px = Spans.Begin[Index];
     const int32_t End = Spans.End[Index];
     if (Px >= End) continue;
-    const int32_t J = static_cast<int32_t>(Setup.Planes.T.At(Px, Row) >> TexelFractionBits);
-    int32_t I = static_cast<int32_t>(Setup.Planes.S.At(Px, Row) >> TexelFractionBits);
+    int32_t I = I0 + (Px - Spans.MinX);
+    if (I >= Texture.Width) I %= Texture.Width;
     const uint32_t* Source = Texture.Texels + static_cast<int64_t>(J) * Texture.Pitch;
     uint32_t* Dst = Target.Pixels + static_cast<int64_t>(Row) * Target.Pitch;
     // WRAP: a run that passes the texture's right edge continues from its column 0.
     while (Px < End) {
       const int32_t Run = std::min(End - Px, Texture.Width - I);
-      std::memcpy(Dst + Px, Source + I, static_cast<size_t>(Run) * sizeof(uint32_t));
+      CopyPixels(Dst + Px, Source + I, Run);
       Px += Run;
       I = 0;
     }
@@ -146,13 +151,12 @@ bool PassesThroughTexel(const TPipelineState& State, uint32_t Diffuse) {
   return ColorKept && AlphaKept;
 }
 
-// Shades the covered spans of one primitive whose attributes come from the triangle
-// (Points, Vertices).
+// Shades the covered spans of one primitive with the given interpolation planes (Raw without
+// filter rounding; unused when Texture is null).
 void ShadePrimitive(const TSurfaceView& Target, const TTexelView* Texture,
-                    const TPipelineState& State, const std::array<TSnapPoint, 3>& Points,
-                    const std::array<TDrawVertex, 3>& Vertices, const TSpanList& Spans,
-                    TRenderPath Path) {
-  TShadeSetup Setup{Texture, {}, SetupColorPlanes(Points, Vertices), State};
+                    const TPipelineState& State, const TColorPlanes& Colors,
+                    const TTexturePlanes& Raw, const TSpanList& Spans, TRenderPath Path) {
+  TShadeSetup Setup{Texture, {}, Colors, State};
   const bool Fast = Path == TRenderPath::Fastest;
   if (Texture == nullptr) {
     if (Fast && Setup.Colors.Flat && !State.AlphaBlend) {
@@ -168,7 +172,6 @@ void ShadePrimitive(const TSurfaceView& Target, const TTexelView* Texture,
     ShadeWithSampling<TSampling::None>(Setup, Spans, Target);
     return;
   }
-  const TTexturePlanes Raw = SetupTexturePlanes(Points, Vertices, Texture->Width, Texture->Height);
   const TFilter Filter = Raw.Minified ? State.MinFilter : State.MagFilter;
   const bool Linear = Filter == TFilter::Linear;
   Setup.Planes = WithRounding(Raw, Linear ? BilinearRounding : PointRounding);
@@ -195,6 +198,22 @@ bool IsCulled(TCull Cull, int64_t Area) {
   return (Cull == TCull::Clockwise && Area > 0) || (Cull == TCull::CounterClockwise && Area < 0);
 }
 
+
+// The fan is an axis-aligned rectangle whose attributes vary along its own axes only (a sprite):
+// its two triangles then compute bit-identical planes, and its pixels are the rectangle's.
+bool IsPlainRectangle(std::span<const TSnapPoint> P, std::span<const TDrawVertex> V) {
+  if (P.size() != 4) return false;
+  const uint32_t Color = V[0].Color;
+  if (V[1].Color != Color || V[2].Color != Color || V[3].Color != Color) return false;
+  // Corner 0 to 1 horizontal: u is shared by 0 and 3, 1 and 2; v by 0 and 1, 2 and 3.
+  if (P[0].Y == P[1].Y && P[1].X == P[2].X && P[2].Y == P[3].Y && P[3].X == P[0].X)
+    return V[0].U == V[3].U && V[1].U == V[2].U && V[0].V == V[1].V && V[2].V == V[3].V;
+  // Corner 0 to 1 vertical: u shared by 0 and 1, 2 and 3; v by 1 and 2, 3 and 0.
+  if (P[0].X == P[1].X && P[1].Y == P[2].Y && P[2].X == P[3].X && P[3].Y == P[0].Y)
+    return V[0].U == V[1].U && V[2].U == V[3].U && V[1].V == V[2].V && V[3].V == V[0].V;
+  return false;
+}
+
 }  // namespace
 
 void TFanRenderer::DrawFan(const TSurfaceView& Target, const TTexelView* Texture,
@@ -209,29 +228,45 @@ void TFanRenderer::DrawFan(const TSurfaceView& Target, const TTexelView* Texture
     return std::pair{std::array<TSnapPoint, 3>{FPoints[0], FPoints[I], FPoints[I + 1]},
                      std::array<TDrawVertex, 3>{Vertices[0], Vertices[I], Vertices[I + 1]}};
   };
+  auto TexturePlanesOf = [&](const std::array<TSnapPoint, 3>& Points,
+                             const std::array<TDrawVertex, 3>& Corners) {
+    return Texture ? SetupTexturePlanes(Points, Corners, Texture->Width, Texture->Height)
+                   : TTexturePlanes{};
+  };
 
-  // A convex fan whose triangles all interpolate the same planes is one polygon: its pixels
-  // are exactly the union of the triangles' (the fill rule tiles shared edges), and each
-  // row is filled as one span instead of one per triangle.
-  if (Path == TRenderPath::Fastest && Count > 3 && IsStrictlyConvexFan(FPoints)) {
+  if (Path == TRenderPath::Fastest && Count > 3) {
     const auto [Points, Corners] = TriangleOf(1);
-    bool SharedPlanes = true;
-    const TColorPlanes Colors = SetupColorPlanes(Points, Corners);
-    const TTexturePlanes Planes =
-        Texture ? SetupTexturePlanes(Points, Corners, Texture->Width, Texture->Height)
-                : TTexturePlanes{};
-    for (size_t I = 2; I + 1 < Count && SharedPlanes; ++I) {
-      const auto [OtherPoints, OtherCorners] = TriangleOf(I);
-      SharedPlanes = SetupColorPlanes(OtherPoints, OtherCorners) == Colors &&
-                     (Texture == nullptr ||
-                      SetupTexturePlanes(OtherPoints, OtherCorners, Texture->Width,
-                                         Texture->Height) == Planes);
-    }
-    if (SharedPlanes) {
-      if (IsCulled(State.Cull, Area2(Points[0], Points[1], Points[2]))) return;
-      ScanConvexPolygon(FPoints, Target.Width, Target.Height, FSpans);
-      if (!FSpans.IsEmpty()) ShadePrimitive(Target, Texture, State, Points, Corners, FSpans, Path);
+    const int64_t Area = Area2(Points[0], Points[1], Points[2]);
+    if (Area != 0 && IsPlainRectangle(FPoints, Vertices)) {
+      if (IsCulled(State.Cull, Area)) return;
+      const TFixed8 X0 = std::min(FPoints[0].X, FPoints[2].X);
+      const TFixed8 X1 = std::max(FPoints[0].X, FPoints[2].X);
+      const TFixed8 Y0 = std::min(FPoints[0].Y, FPoints[2].Y);
+      const TFixed8 Y1 = std::max(FPoints[0].Y, FPoints[2].Y);
+      ScanRectangle(X0, Y0, X1, Y1, Target.Width, Target.Height, FSpans);
+      if (!FSpans.IsEmpty())
+        ShadePrimitive(Target, Texture, State, SetupColorPlanes(Points, Corners),
+                       TexturePlanesOf(Points, Corners), FSpans, Path);
       return;
+    }
+    // A convex fan whose triangles all interpolate the same planes is one polygon: its
+    // pixels are exactly the union of the triangles' (the fill rule tiles shared edges), and
+    // each row is filled as one span instead of one per triangle.
+    if (IsStrictlyConvexFan(FPoints)) {
+      const TColorPlanes Colors = SetupColorPlanes(Points, Corners);
+      const TTexturePlanes Planes = TexturePlanesOf(Points, Corners);
+      bool SharedPlanes = true;
+      for (size_t I = 2; I + 1 < Count && SharedPlanes; ++I) {
+        const auto [OtherPoints, OtherCorners] = TriangleOf(I);
+        SharedPlanes = SetupColorPlanes(OtherPoints, OtherCorners) == Colors &&
+                       TexturePlanesOf(OtherPoints, OtherCorners) == Planes;
+      }
+      if (SharedPlanes) {
+        if (IsCulled(State.Cull, Area)) return;
+        ScanConvexPolygon(FPoints, Target.Width, Target.Height, FSpans);
+        if (!FSpans.IsEmpty()) ShadePrimitive(Target, Texture, State, Colors, Planes, FSpans, Path);
+        return;
+      }
     }
   }
   for (size_t I = 1; I + 1 < Count; ++I) {
@@ -240,6 +275,8 @@ void TFanRenderer::DrawFan(const TSurfaceView& Target, const TTexelView* Texture
     // Zero-area triangles cover nothing.
     if (Area == 0 || IsCulled(State.Cull, Area)) continue;
     ScanConvexPolygon(Points, Target.Width, Target.Height, FSpans);
-    if (!FSpans.IsEmpty()) ShadePrimitive(Target, Texture, State, Points, Corners, FSpans, Path);
+    if (!FSpans.IsEmpty())
+      ShadePrimitive(Target, Texture, State, SetupColorPlanes(Points, Corners),
+                     TexturePlanesOf(Points, Corners), FSpans, Path);
   }
 }

@@ -69,6 +69,9 @@ inline bool PassesAlphaTest(TCompare Func, uint32_t Alpha255, uint32_t Ref) {
 // SRCALPHA / INVSRCALPHA with the source's own (already rounded) alpha, every channel.
 inline uint32_t BlendSrcOver(uint32_t Source, uint32_t Dest) {
   const uint32_t A = ChannelOf(Source, 24);
+  // Exact shortcuts: mul8(x, 255) = x and mul8(x, 0) = 0 for every x.
+  if (A == 0) return Dest;
+  if (A == 255) return Source;
   uint32_t Out = 0;
   for (int Shift = 0; Shift < 32; Shift += 8) {
     const uint32_t Value =

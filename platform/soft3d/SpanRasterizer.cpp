@@ -28,8 +28,36 @@ struct TEdgeWalk {
   int64_t QuotientStep;
   int64_t RemainderStep;
   bool IsLeft;  // bounds the span from the left: px >= -Quotient
+  int64_t FirstRow;  // the rows the edge spans, where Quotient starts
+  int64_t LastRow;
 
-  void Step() {
+  // Jumps Rows rows ahead at once (one division instead of a walk).
+  void Advance(int64_t Rows) {
+    if (Rows <= 0) return;
+    const int64_t Numerator = Remainder + RemainderStep * Rows;
+    const int64_t Carry = FloorDiv(Numerator, Divisor);
+    Quotient += QuotientStep * Rows + Carry;
+    Remainder = Numerator - Carry * Divisor;
+  }
+};
+
+// Applies one edge to Count consecutive rows: a left edge raises Begin to -Quotient, a right
+// edge lowers End to Quotient + 1, each clipped to [0, Width]. The walk lives in locals so
+// that the row stores cannot make the compiler reload it.
+template <bool IsLeft>
+void BoundRows(const TEdgeWalk& Walk, int64_t Count, int32_t Width, int32_t* Bounds) {
+  int64_t Quotient = Walk.Quotient;
+  int64_t Remainder = Walk.Remainder;
+  const int64_t Divisor = Walk.Divisor;
+  const int64_t QuotientStep = Walk.QuotientStep;
+  const int64_t RemainderStep = Walk.RemainderStep;
+  for (int64_t Row = 0; Row < Count; ++Row) {
+    if constexpr (IsLeft)
+      Bounds[Row] = static_cast<int32_t>(
+          std::max<int64_t>(Bounds[Row], std::min<int64_t>(-Quotient, Width)));
+    else
+      Bounds[Row] = static_cast<int32_t>(
+          std::min<int64_t>(Bounds[Row], std::max<int64_t>(Quotient + 1, 0)));
     Quotient += QuotientStep;
     Remainder += RemainderStep;
     if (Remainder >= Divisor) {
@@ -37,7 +65,7 @@ struct TEdgeWalk {
       ++Quotient;
     }
   }
-};
+}
 
 }  // namespace
 
@@ -135,43 +163,48 @@ void ScanConvexPolygon(std::span<const TSnapPoint> Points, int32_t Width, int32_
     // E >= Bias at row py reads N - 256*dy*px >= 0 with N = dx*(256py - ya) + dy*xa - Bias:
     // px <= floor(N / (256dy)) for dy > 0, px >= -floor(N / (256|dy|)) for dy < 0.
     const int64_t Divisor = SubPixels * (Dy > 0 ? Dy : -Dy);
-    const int64_t Numerator = Dx * (SubPixels * FirstRow - A.Y) + Dy * A.X - Bias;
+    const int64_t EdgeFirstRow = CeilDiv(std::min(A.Y, B.Y), SubPixels);
+    const int64_t EdgeLastRow = FloorDiv(std::max(A.Y, B.Y), SubPixels);
+    if (EdgeFirstRow > EdgeLastRow || EdgeLastRow < FirstRow || EdgeFirstRow > LastRow) continue;
+    const int64_t Numerator = Dx * (SubPixels * EdgeFirstRow - A.Y) + Dy * A.X - Bias;
     const int64_t Quotient = FloorDiv(Numerator, Divisor);
     const int64_t QuotientStep = FloorDiv(SubPixels * Dx, Divisor);
     Storage[WalkCount++] = TEdgeWalk{Quotient, Numerator - Quotient * Divisor, Divisor,
                                      QuotientStep, SubPixels * Dx - QuotientStep * Divisor,
-                                     Dy < 0};
+                                     Dy < 0, EdgeFirstRow, EdgeLastRow};
   }
   if (FirstRow > LastRow) return;
-  const std::span<TEdgeWalk> Walks = Storage.first(WalkCount);
-
   const size_t Rows = static_cast<size_t>(LastRow - FirstRow + 1);
   if (Spans.Begin.size() < Rows) {
     Spans.Begin.resize(Rows);
     Spans.End.resize(Rows);
   }
+  std::fill_n(Spans.Begin.begin(), Rows, 0);
+  std::fill_n(Spans.End.begin(), Rows, Width);
+  // Each edge bounds only the rows its closed y-range spans: the polygon is convex, so in
+  // any other row the edges that do span it imply its half-plane. Left edges raise Begin,
+  // right edges lower End, both clipped to the target's columns [0, Width).
+  for (TEdgeWalk& Walk : Storage.first(WalkCount)) {
+    const int64_t Row = std::max(FirstRow, Walk.FirstRow);
+    const int64_t Last = std::min(LastRow, Walk.LastRow);
+    if (Row > Last) continue;
+    Walk.Advance(Row - Walk.FirstRow);
+    const size_t Index = static_cast<size_t>(Row - FirstRow);
+    const int64_t Count = Last - Row + 1;
+    if (Walk.IsLeft)
+      BoundRows<true>(Walk, Count, Width, Spans.Begin.data() + Index);
+    else
+      BoundRows<false>(Walk, Count, Width, Spans.End.data() + Index);
+  }
   int32_t MinX = Width;
   int32_t MaxX = -1;
   int64_t FirstCovered = -1;
   int64_t LastCovered = -1;
-  // Each row takes the tightest left and right bound of all edges (the polygon is convex),
-  // clipped to the target's columns [0, Width).
   for (int64_t Row = FirstRow; Row <= LastRow; ++Row) {
-    int64_t Left = 0;
-    int64_t Right = Width - 1;
-    for (TEdgeWalk& Walk : Walks) {
-      if (Walk.IsLeft)
-        Left = std::max(Left, -Walk.Quotient);
-      else
-        Right = std::min(Right, Walk.Quotient);
-      Walk.Step();
-    }
     const size_t Index = static_cast<size_t>(Row - FirstRow);
-    if (Left <= Right) {
-      Spans.Begin[Index] = static_cast<int32_t>(Left);
-      Spans.End[Index] = static_cast<int32_t>(Right + 1);
-      MinX = std::min(MinX, static_cast<int32_t>(Left));
-      MaxX = std::max(MaxX, static_cast<int32_t>(Right));
+    if (Spans.Begin[Index] < Spans.End[Index]) {
+      MinX = std::min(MinX, Spans.Begin[Index]);
+      MaxX = std::max(MaxX, Spans.End[Index] - 1);
       if (FirstCovered < 0) FirstCovered = Row;
       LastCovered = Row;
     } else {
@@ -189,4 +222,29 @@ void ScanConvexPolygon(std::span<const TSnapPoint> Points, int32_t Width, int32_
   Spans.EndRow = static_cast<int32_t>(LastCovered + 1);
   Spans.MinX = MinX;
   Spans.MaxX = MaxX;
+}
+
+void ScanRectangle(TFixed8 X0, TFixed8 Y0, TFixed8 X1, TFixed8 Y1, int32_t Width, int32_t Height,
+                   TSpanList& Spans) {
+  // The fill rule for a rectangle: left and top edges include the centres on them, right and
+  // bottom edges do not, so the columns are ceil(X0) <= px < ceil(X1) and likewise the rows.
+  const int64_t Left = std::max<int64_t>(CeilDiv(X0, SubPixels), 0);
+  const int64_t Right = std::min<int64_t>(CeilDiv(X1, SubPixels), Width);
+  const int64_t Top = std::max<int64_t>(CeilDiv(Y0, SubPixels), 0);
+  const int64_t Bottom = std::min<int64_t>(CeilDiv(Y1, SubPixels), Height);
+  Spans.FirstRow = Spans.EndRow = 0;
+  Spans.MinX = 0;
+  Spans.MaxX = -1;
+  if (Left >= Right || Top >= Bottom) return;
+  const size_t Rows = static_cast<size_t>(Bottom - Top);
+  if (Spans.Begin.size() < Rows) {
+    Spans.Begin.resize(Rows);
+    Spans.End.resize(Rows);
+  }
+  std::fill_n(Spans.Begin.begin(), Rows, static_cast<int32_t>(Left));
+  std::fill_n(Spans.End.begin(), Rows, static_cast<int32_t>(Right));
+  Spans.FirstRow = static_cast<int32_t>(Top);
+  Spans.EndRow = static_cast<int32_t>(Bottom);
+  Spans.MinX = static_cast<int32_t>(Left);
+  Spans.MaxX = static_cast<int32_t>(Right - 1);
 }

@@ -41,6 +41,11 @@ struct TSpanList {
   bool IsEmpty() const { return FirstRow >= EndRow; }
 };
 
+// Fills Spans with the pixels of the axis-aligned rectangle [X0, X1) x [Y0, Y1) (X0 < X1,
+// Y0 < Y1), clipped: the same pixels as ScanConvexPolygon gives for its four corners.
+void ScanRectangle(TFixed8 X0, TFixed8 Y0, TFixed8 X1, TFixed8 Y1, int32_t Width, int32_t Height,
+                   TSpanList& Spans);
+
 // Fills Spans with the pixels of a convex polygon (a triangle, or a fan that passed
 // IsStrictlyConvexFan) of non-zero area, either winding, clipped to Width x Height.
 void ScanConvexPolygon(std::span<const TSnapPoint> Points, int32_t Width, int32_t Height,

@@ -32,6 +32,14 @@ inline void FillPixels(uint32_t* Dst, int32_t Count, uint32_t Color) {
   for (; Index < Count; ++Index) Dst[Index] = Color;
 }
 
+// Copies Count pixels from Src to Dst (not overlapping).
+inline void CopyPixels(uint32_t* Dst, const uint32_t* Src, int32_t Count) {
+  // Sprite rows are short: 16-byte block moves inline beat a call to memcpy.
+  int32_t Index = 0;
+  for (; Index + 4 <= Count; Index += 4) std::memcpy(Dst + Index, Src + Index, 16);
+  for (; Index < Count; ++Index) Dst[Index] = Src[Index];
+}
+
 // The back buffer: X8R8G8B8 pixels, top row first, rows packed (pitch = width).
 class TSurface {
 public:

@@ -3,11 +3,12 @@
 
 #include <SDL.h>
 
-#include "platform/KeyState.h"
-#include "platform/sdl/SdlKeyboard.h"
-
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/KeyState.h"
+#include "platform/sdl/SdlKeyboard.h"
 
 namespace {
 bool VideoUp = false;
@@ -21,14 +22,16 @@ bool IsHeadlessDriverNotAskedFor() {
   const char* Asked = std::getenv("SDL_VIDEODRIVER");
   return Asked == nullptr || std::strstr(Asked, Driver) == nullptr;
 }
-}  // namespace
 
-bool InitializeSdlVideo(std::string& Error) {
-  if (VideoUp) return true;
-  // The window surface is then the display's own (shared memory on X11): SDL's default
-  // would route every present through a GL renderer, which under a software GL costs
-  // milliseconds of threads per frame against microseconds.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+constexpr int32_t DisplayAttempts = 10;
+constexpr Uint32 DisplayRetryDelayMs = 50;
+
+bool IsDisplayNamed() {
+  const char* Display = std::getenv("DISPLAY");
+  return Display != nullptr && Display[0] != '\0';
+}
+
+bool TryOpenDisplay(std::string& Error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Error = std::string("cannot open the display: ") + SDL_GetError();
     return false;
@@ -37,6 +40,23 @@ bool InitializeSdlVideo(std::string& Error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     Error = "cannot open the display: no X11 or Wayland display is available (is DISPLAY set?)";
     return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool InitializeSdlVideo(std::string& Error) {
+  if (VideoUp) return true;
+  // The window surface is then the display's own (shared memory on X11): SDL's default
+  // would route every present through a GL renderer, which under a software GL costs
+  // milliseconds of threads per frame against microseconds.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  for (int32_t Attempt = 1;; ++Attempt) {
+    if (TryOpenDisplay(Error)) break;
+    // An X server that has just seen many clients come and go (Xvfb under test tools)
+    // refuses a connection now and then; a display that is named gets a few more tries.
+    if (Attempt == DisplayAttempts || !IsDisplayNamed()) return false;
+    SDL_Delay(DisplayRetryDelayMs);
   }
   VideoUp = true;
   SetKeyboardReader(&IsSdlKeyDown);

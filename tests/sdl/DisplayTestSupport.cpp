@@ -1,13 +1,9 @@
 // Display helpers for the SDL tests.
 #include "tests/sdl/DisplayTestSupport.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <thread>
-
-#include "platform/Forms.h"
 
 namespace {
 struct TPipeCloser {
@@ -18,15 +14,6 @@ struct TPipeCloser {
 bool HasDisplay() {
   const char* Display = std::getenv("DISPLAY");
   return Display != nullptr && Display[0] != '\0';
-}
-
-bool InitializeApplication(std::string& Error) {
-  constexpr int32_t Attempts = 20;
-  for (int32_t Attempt = 1; Attempt <= Attempts; ++Attempt) {
-    if (Application.Initialize(Error)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
 }
 
 bool HasProgram(const std::string& Name) {

@@ -7,9 +7,6 @@
 
 // True when DISPLAY names a display to open windows on.
 bool HasDisplay();
-// Application.Initialize, tried a few times: an X server that has just seen a client leave
-// may refuse the next connection for a moment, and the tests connect again and again.
-bool InitializeApplication(std::string& Error);
 // True when the program is on the PATH.
 bool HasProgram(const std::string& Name);
 // Runs a shell command; its standard output, or nothing when it failed.

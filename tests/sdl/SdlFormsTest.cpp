@@ -34,7 +34,7 @@ protected:
   void SetUp() override {
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
     std::string Error;
-    ASSERT_TRUE(InitializeApplication(Error)) << Error;
+    ASSERT_TRUE(Application.Initialize(Error)) << Error;
     Application.CreateForm(Form);
     Form->OnDestroy = [this](TObject*) {
       ++Destroys;

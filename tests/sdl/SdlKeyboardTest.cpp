@@ -33,7 +33,7 @@ protected:
   void SetUp() override {
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
     std::string Error;
-    ASSERT_TRUE(InitializeApplication(Error)) << Error;
+    ASSERT_TRUE(Application.Initialize(Error)) << Error;
   }
   void TearDown() override {
     ReleaseAllKeys();
@@ -64,7 +64,7 @@ protected:
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
     if (!HasProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
     std::string Error;
-    ASSERT_TRUE(InitializeApplication(Error)) << Error;
+    ASSERT_TRUE(Application.Initialize(Error)) << Error;
     Application.CreateForm(Form);
     Form->OnDestroy = [this](TObject*) { ++Destroys; };
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Forms.h"
 #include "platform/Win32Api.h"
 #include "platform/Window.h"
 #include "platform/sdl/SdlVideo.h"
@@ -26,7 +27,7 @@ protected:
   void SetUp() override {
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
     std::string Error;
-    ASSERT_TRUE(InitializeApplication(Error)) << Error;
+    ASSERT_TRUE(Application.Initialize(Error)) << Error;
   }
   void TearDown() override {
     SetFrameMetrics(RECT{0, 0, 0, 0});

@@ -26,6 +26,8 @@ TApplicationState& ApplicationState() {
 
 namespace {
 
+constexpr uint64_t MaxWaitMs = 1000;
+
 bool ShouldStop() {
   const TApplicationState& State = ApplicationState();
   return State.Terminated || State.MainForm == nullptr || State.MainForm->Impl().Closed;
@@ -93,8 +95,10 @@ void RunMessageLoop() {
   while (!ShouldStop()) {
     const std::optional<uint64_t> Wait = TimeToNextTick(SDL_GetTicks64());
     SDL_Event Event;
-    const int Got = Wait ? SDL_WaitEventTimeout(&Event, static_cast<int>(std::min<uint64_t>(*Wait, 1000)))
-                         : SDL_WaitEventTimeout(&Event, 1000);
+    // With no timer running there is nothing to wake for but events; the bound only keeps
+    // the wait finite.
+    const uint64_t WaitMs = std::min<uint64_t>(Wait.value_or(MaxWaitMs), MaxWaitMs);
+    const int Got = SDL_WaitEventTimeout(&Event, static_cast<int>(WaitMs));
     if (Got != 0) {
       DispatchEvent(Event);
       while (!ShouldStop() && SDL_PollEvent(&Event) != 0) DispatchEvent(Event);

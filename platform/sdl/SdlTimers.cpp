@@ -26,8 +26,8 @@ std::vector<TTimerSlot>& Slots() {
 
 TTimerSlot* FindSlot(const TTimer* Timer) {
   auto& All = Slots();
-  const auto Found =
-      std::find_if(All.begin(), All.end(), [Timer](const TTimerSlot& Slot) { return Slot.Timer == Timer; });
+  const auto Found = std::find_if(All.begin(), All.end(),
+                                  [Timer](const TTimerSlot& Slot) { return Slot.Timer == Timer; });
   return Found == All.end() ? nullptr : &*Found;
 }
 

@@ -28,7 +28,9 @@ bool RunCommand(const std::string& Command, std::string& Output) {
   std::unique_ptr<FILE, TPipeCloser> Pipe(Raw);
   char Buffer[65536];
   size_t Count = 0;
-  while ((Count = std::fread(Buffer, 1, sizeof Buffer, Pipe.get())) > 0) Output.append(Buffer, Count);
+  while ((Count = std::fread(Buffer, 1, sizeof Buffer, Pipe.get())) > 0) {
+    Output.append(Buffer, Count);
+  }
   const int Status = pclose(Pipe.release());
   return Status == 0;
 }

@@ -21,7 +21,8 @@ bool SendCloseRequest(uint64_t WindowId) {
   Event.xclient.format = 32;
   Event.xclient.data.l[0] = static_cast<long>(XInternAtom(Connection, "WM_DELETE_WINDOW", False));
   Event.xclient.data.l[1] = CurrentTime;
-  const Status Sent = XSendEvent(Connection, static_cast<Window>(WindowId), False, NoEventMask, &Event);
+  const Status Sent =
+      XSendEvent(Connection, static_cast<Window>(WindowId), False, NoEventMask, &Event);
   XSync(Connection, False);
   XCloseDisplay(Connection);
   return Sent != 0;

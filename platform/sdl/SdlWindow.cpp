@@ -42,6 +42,10 @@ TSdlWindow::TSdlWindow(const std::string& Caption, const RECT& Outer)
     : FRequestedOuter{Outer.left, Outer.top,
                       ClampToInt32(std::max<int64_t>(int64_t{Outer.right} - Outer.left, 0)),
                       ClampToInt32(std::max<int64_t>(int64_t{Outer.bottom} - Outer.top, 0))} {
+  // SDL would open the display by itself here, past the checks Initialize makes.
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    throw std::runtime_error("cannot create a window: the display is not open");
+  }
   const RECT Frame = GetFrameMetrics();
   FWindow.reset(SDL_CreateWindow(
       Caption.c_str(), ClampToInt32(int64_t{FRequestedOuter.Left} + Frame.left),
@@ -50,7 +54,7 @@ TSdlWindow::TSdlWindow(const std::string& Caption, const RECT& Outer)
       ClientExtent(FRequestedOuter.Height, Frame.top, Frame.bottom),
       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
   if (!FWindow) {
-    throw std::runtime_error("cannot create the window \"" + Caption + "\": " + SDL_GetError());
+    throw std::runtime_error(std::string("cannot create a window: ") + SDL_GetError());
   }
 }
 

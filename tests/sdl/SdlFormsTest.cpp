@@ -5,11 +5,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/Win32Api.h"
+#include "platform/sdl/SdlVideo.h"
 #include "platform/sdl/SdlWindow.h"
 #include "tests/sdl/DisplayTestSupport.h"
 #include "tests/sdl/X11CloseRequest.h"
@@ -194,6 +196,16 @@ TEST_F(SdlFormsTest, HandlerExceptionStillTearsDown) {
   Form->Timer.OnTimer = [](TObject*) { throw std::runtime_error("tick failed"); };
   EXPECT_THROW(Application.Run(), std::runtime_error);
   EXPECT_EQ(Destroys, 1);
+}
+
+TEST(SdlApplicationTest, FormWithoutAnOpenDisplayThrowsWithTheReason) {
+  QuitSdlVideo();
+  try {
+    TForm Form;
+    ADD_FAILURE() << "a window was made with no display open";
+  } catch (const std::runtime_error& Error) {
+    EXPECT_NE(std::string(Error.what()).find("cannot create a window"), std::string::npos);
+  }
 }
 
 TEST(SdlApplicationTest, InitializeWithoutADisplayFailsWithAReason) {

@@ -1,0 +1,103 @@
+// The application over Win32: owns the forms, shows the main one and runs the message loop
+// until the main form closes.
+#include "platform/Forms.h"
+
+#include <utility>
+
+#include "platform/win32/Win32ApplicationState.h"
+#include "platform/win32/Win32FormImpl.h"
+#include "platform/win32/Win32Timers.h"
+
+TApplication Application;
+
+TApplicationState& ApplicationState() {
+  // Never destroyed: forms left over when Run was never called may still be torn down
+  // during static destruction.
+  static auto* State = new TApplicationState();
+  return *State;
+}
+
+void FailApplication(std::exception_ptr Failure) {
+  TApplicationState& State = ApplicationState();
+  if (!State.Failure) State.Failure = std::move(Failure);
+  State.Terminated = true;
+  PostQuitMessage(0);
+}
+
+namespace {
+
+bool ShouldStop() {
+  const TApplicationState& State = ApplicationState();
+  return State.Terminated || State.MainForm == nullptr || State.MainForm->Impl().Closed;
+}
+
+void ShowForm(TForm& Form) {
+  ShowWindow(Form.Handle(), SW_SHOW);
+  UpdateWindow(Form.Handle());
+  if (Form.Impl().Shown) return;
+  Form.Impl().Shown = true;
+  if (Form.OnShow) Form.OnShow(&Form);
+}
+
+// WM_TIMER comes only when no other message waits, so input goes first and a slow tick
+// delays the next one instead of queueing it.
+void RunMessageLoop() {
+  SyncTimers();
+  MSG Message{};
+  while (!ShouldStop() && GetMessageW(&Message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&Message);
+    DispatchMessageW(&Message);
+    SyncTimers();
+  }
+  StopTimers();
+  // A quit posted before the loop ran (a close from the show event) must not end the next.
+  while (PeekMessageW(&Message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0) {
+  }
+}
+
+// Raises OnDestroy and frees each form, the last created first, each window still there
+// while its destroy event runs.
+void DestroyForms() {
+  TApplicationState& State = ApplicationState();
+  auto Forms = std::move(State.Forms);
+  State.Forms.clear();
+  while (!Forms.empty()) {
+    std::unique_ptr<TForm> Form = std::move(Forms.back());
+    Forms.pop_back();
+    if (!Form->Impl().Destroyed) {
+      Form->Impl().Destroyed = true;
+      if (Form->OnDestroy) Form->OnDestroy(Form.get());
+    }
+  }
+  State.MainForm = nullptr;
+  State.Terminated = false;
+}
+
+}  // namespace
+
+bool TApplication::Initialize(std::string&) { return true; }
+
+void TApplication::AdoptForm(std::unique_ptr<TForm> Form) {
+  if (!Form) return;
+  TApplicationState& State = ApplicationState();
+  if (State.MainForm == nullptr) State.MainForm = Form.get();
+  State.Forms.push_back(std::move(Form));
+}
+
+void TApplication::Run() {
+  TApplicationState& State = ApplicationState();
+  if (State.MainForm == nullptr) return;
+  try {
+    ShowForm(*State.MainForm);
+    RunMessageLoop();
+  } catch (...) {
+    if (!State.Failure) State.Failure = std::current_exception();
+  }
+  DestroyForms();
+  if (State.Failure) std::rethrow_exception(std::exchange(State.Failure, nullptr));
+}
+
+void TApplication::Terminate() {
+  ApplicationState().Terminated = true;
+  PostQuitMessage(0);
+}

@@ -1,0 +1,133 @@
+// The form over a Win32 window: its window class, its window procedure and its methods.
+#include "platform/Forms.h"
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "platform/win32/Win32ApplicationState.h"
+#include "platform/win32/Win32FormImpl.h"
+#include "platform/win32/Win32Timers.h"
+
+namespace {
+
+constexpr wchar_t FormClassName[] = L"TMazeForm";
+// Until a derived form sets its bounds.
+constexpr int DefaultLeft = 0;
+constexpr int DefaultTop = 0;
+constexpr int DefaultWidth = 320;
+constexpr int DefaultHeight = 240;
+
+// Shift-state bits, in the order of the platform's shift set.
+constexpr TShiftState ShiftStateShift = 1u << 0;
+constexpr TShiftState ShiftStateAlt = 1u << 1;
+constexpr TShiftState ShiftStateCtrl = 1u << 2;
+
+bool IsKeyHeld(int VirtualKey) { return (GetKeyState(VirtualKey) & 0x8000) != 0; }
+
+TShiftState CurrentShiftState() {
+  TShiftState Shift = 0;
+  if (IsKeyHeld(VK_SHIFT)) Shift |= ShiftStateShift;
+  if (IsKeyHeld(VK_MENU)) Shift |= ShiftStateAlt;
+  if (IsKeyHeld(VK_CONTROL)) Shift |= ShiftStateCtrl;
+  return Shift;
+}
+
+TForm* FormOf(HWND Window) {
+  return reinterpret_cast<TForm*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+}
+
+LRESULT HandleMessage(TForm& Form, HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+  switch (Message) {
+    case WM_CLOSE:
+      // The close box and the system menu take the same road as Close; the window itself
+      // stays until the application destroys the form.
+      Form.Close();
+      return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      if (Form.OnKeyUp) {
+        auto Key = static_cast<uint16_t>(WParam);
+        Form.OnKeyUp(&Form, Key, CurrentShiftState());
+      }
+      // Alt's own release still goes to the system, for its menu.
+      if (Message == WM_SYSKEYUP) break;
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(Window, Message, WParam, LParam);
+}
+
+LRESULT CALLBACK FormWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+  if (Message == WM_NCCREATE) {
+    const auto* Create = reinterpret_cast<const CREATESTRUCTW*>(LParam);
+    SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Create->lpCreateParams));
+  }
+  TForm* Form = FormOf(Window);
+  if (Form == nullptr) return DefWindowProcW(Window, Message, WParam, LParam);
+  // Exceptions may not cross the system's frames; the loop rethrows it once it has ended.
+  try {
+    return HandleMessage(*Form, Window, Message, WParam, LParam);
+  } catch (...) {
+    FailApplication(std::current_exception());
+    return 0;
+  }
+}
+
+void RegisterFormClass() {
+  static const bool Registered = [] {
+    WNDCLASSEXW Class{};
+    Class.cbSize = sizeof(Class);
+    Class.style = CS_HREDRAW | CS_VREDRAW;
+    Class.lpfnWndProc = &FormWindowProc;
+    Class.hInstance = GetModuleHandleW(nullptr);
+    Class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    Class.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+    // The form's colour is the button face.
+    Class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    Class.lpszClassName = FormClassName;
+    return RegisterClassExW(&Class) != 0;
+  }();
+  if (!Registered) throw std::runtime_error("cannot register the form's window class");
+}
+
+}  // namespace
+
+TForm::TForm() : FImpl(std::make_unique<TImpl>()) {
+  RegisterFormClass();
+  FImpl->Window =
+      CreateWindowExW(0, FormClassName, L"", WS_OVERLAPPEDWINDOW, DefaultLeft, DefaultTop,
+                      DefaultWidth, DefaultHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  if (FImpl->Window == nullptr) {
+    throw std::runtime_error("cannot create a window: system error " +
+                             std::to_string(GetLastError()));
+  }
+}
+
+TForm::~TForm() {
+  UnregisterTimersOf(this);
+  // No message may reach a form that is being taken apart.
+  SetWindowLongPtrW(FImpl->Window, GWLP_USERDATA, 0);
+  DestroyWindow(FImpl->Window);
+}
+
+HWND TForm::Handle() const { return FImpl->Window; }
+
+void TForm::SetBounds(int32_t Left, int32_t Top, int32_t Width, int32_t Height) {
+  MoveWindow(FImpl->Window, Left, Top, Width, Height, TRUE);
+}
+
+void TForm::SetCaption(const std::string& Caption) {
+  SetWindowTextA(FImpl->Window, Caption.c_str());
+}
+
+void TForm::Close() {
+  FImpl->Closed = true;
+  if (ApplicationState().MainForm == this) {
+    // GetMessage returns at the quit message; the window stays for the destroy event.
+    PostQuitMessage(0);
+  } else {
+    ShowWindow(FImpl->Window, SW_HIDE);
+  }
+}

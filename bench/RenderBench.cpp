@@ -84,6 +84,12 @@ public:
       FDevice->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, Fan, sizeof(TFillVertex));
     }
   }
+  // The shadows alone in a scene of their own, so that their merged fills are written.
+  void ShadowScene() {
+    FDevice->BeginScene();
+    Shadows();
+    FDevice->EndScene();
+  }
   void Actors() {
     FDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
     Sprites(FFrame.Actors);
@@ -155,7 +161,7 @@ void BM_Soft3dPass(benchmark::State& State) {
     switch (State.range(0)) {
       case 0: Renderer.Clear(); break;
       case 1: Renderer.Sprites(Frame().Floors); break;
-      case 2: Renderer.Shadows(); Renderer.ForgetBinding(); break;
+      case 2: Renderer.ShadowScene(); Renderer.ForgetBinding(); break;
       case 3: Renderer.Sprites(Frame().WallBases); Renderer.Sprites(Frame().WallTops); break;
       case 4: Renderer.Actors(); break;
       default: Renderer.Present(); break;

@@ -67,8 +67,11 @@ TTexturePlanes SetupTexturePlanes(const std::array<TSnapPoint, 3>& Points,
 }
 
 TTexturePlanes WithRounding(TTexturePlanes Planes, TFixed32 Rounding) {
-  Planes.S.Origin = (Planes.S.Origin + Rounding) % Planes.S.Period;
-  Planes.T.Origin = (Planes.T.Origin + Rounding) % Planes.T.Period;
+  // Both terms lie in [0, Period): one subtraction reduces the sum.
+  for (TTexturePlane* Plane : {&Planes.S, &Planes.T}) {
+    Plane->Origin += Rounding;
+    if (Plane->Origin >= Plane->Period) Plane->Origin -= Plane->Period;
+  }
   return Planes;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/soft3d/AttributePlanes.h"
+#include "platform/soft3d/FillBatch.h"
 #include "platform/soft3d/PixelOps.h"
 #include "platform/soft3d/Sampler.h"
 
@@ -106,16 +107,6 @@ void ShadeWithSampling(const TShadeSetup& Setup, const TSpanList& Spans,
   if (!Blend && !Test) ShadeSpans<Sampling, false, false>(Setup, Spans, Target);
 }
 
-// A constant fragment written over every covered pixel (an untextured, flat, opaque fill).
-void FillSpans(uint32_t Color, const TSpanList& Spans, const TSurfaceView& Target) {
-  for (int32_t Row = Spans.FirstRow; Row < Spans.EndRow; ++Row) {
-    const size_t Index = static_cast<size_t>(Row - Spans.FirstRow);
-    const int32_t Begin = Spans.Begin[Index];
-    FillPixels(Target.Pixels + static_cast<int64_t>(Row) * Target.Pitch + Begin,
-               Spans.End[Index] - Begin, Color);
-  }
-}
-
 // Texels copied unchanged: the lookups sit on whole texels, stepping one per pixel, and the
 // stage passes the texel through (white diffuse or SELECTARG texture), opaque.
 void CopySpans(const TShadeSetup& Setup, const TSpanList& Spans, const TSurfaceView& Target) {
@@ -155,7 +146,8 @@ bool PassesThroughTexel(const TPipelineState& State, uint32_t Diffuse) {
 // filter rounding; unused when Texture is null).
 void ShadePrimitive(const TSurfaceView& Target, const TTexelView* Texture,
                     const TPipelineState& State, const TColorPlanes& Colors,
-                    const TTexturePlanes& Raw, const TSpanList& Spans, TRenderPath Path) {
+                    const TTexturePlanes& Raw, const TSpanList& Spans, TRenderPath Path,
+                    TFillBatch& Batch) {
   TShadeSetup Setup{Texture, {}, Colors, State};
   const bool Fast = Path == TRenderPath::Fastest;
   if (Texture == nullptr) {
@@ -166,12 +158,14 @@ void ShadePrimitive(const TSurfaceView& Target, const TTexelView* Texture,
           !PassesAlphaTest(State.AlphaFunc, AlphaForTest(State.Alpha, 0xFFFFFFFFu, Diffuse),
                            State.AlphaRef))
         return;
-      FillSpans(CombineStage(State.Color, State.Alpha, 0xFFFFFFFFu, Diffuse), Spans, Target);
+      Batch.Add(Target, Spans, CombineStage(State.Color, State.Alpha, 0xFFFFFFFFu, Diffuse));
       return;
     }
+    Batch.Flush();
     ShadeWithSampling<TSampling::None>(Setup, Spans, Target);
     return;
   }
+  Batch.Flush();
   const TFilter Filter = Raw.Minified ? State.MinFilter : State.MagFilter;
   const bool Linear = Filter == TFilter::Linear;
   Setup.Planes = WithRounding(Raw, Linear ? BilinearRounding : PointRounding);
@@ -221,6 +215,7 @@ void TFanRenderer::DrawFan(const TSurfaceView& Target, const TTexelView* Texture
                            TRenderPath Path) {
   const size_t Count = Vertices.size();
   if (Count < 3 || Target.Pixels == nullptr) return;
+  if (Path == TRenderPath::GeneralOnly) FBatch.Flush();
   FPoints.resize(Count);
   for (size_t I = 0; I < Count; ++I) FPoints[I] = SnapPoint(Vertices[I].X, Vertices[I].Y);
 
@@ -246,7 +241,7 @@ void TFanRenderer::DrawFan(const TSurfaceView& Target, const TTexelView* Texture
       ScanRectangle(X0, Y0, X1, Y1, Target.Width, Target.Height, FSpans);
       if (!FSpans.IsEmpty())
         ShadePrimitive(Target, Texture, State, SetupColorPlanes(Points, Corners),
-                       TexturePlanesOf(Points, Corners), FSpans, Path);
+                       TexturePlanesOf(Points, Corners), FSpans, Path, FBatch);
       return;
     }
     // A convex fan whose triangles all interpolate the same planes is one polygon: its
@@ -264,7 +259,7 @@ void TFanRenderer::DrawFan(const TSurfaceView& Target, const TTexelView* Texture
       if (SharedPlanes) {
         if (IsCulled(State.Cull, Area)) return;
         ScanConvexPolygon(FPoints, Target.Width, Target.Height, FSpans);
-        if (!FSpans.IsEmpty()) ShadePrimitive(Target, Texture, State, Colors, Planes, FSpans, Path);
+        if (!FSpans.IsEmpty()) ShadePrimitive(Target, Texture, State, Colors, Planes, FSpans, Path, FBatch);
         return;
       }
     }
@@ -277,6 +272,6 @@ void TFanRenderer::DrawFan(const TSurfaceView& Target, const TTexelView* Texture
     ScanConvexPolygon(Points, Target.Width, Target.Height, FSpans);
     if (!FSpans.IsEmpty())
       ShadePrimitive(Target, Texture, State, SetupColorPlanes(Points, Corners),
-                     TexturePlanesOf(Points, Corners), FSpans, Path);
+                     TexturePlanesOf(Points, Corners), FSpans, Path, FBatch);
   }
 }

@@ -1,10 +1,12 @@
 // Drawing of one triangle fan of pre-transformed vertices into a target: chooses, per
-// primitive, the cheapest span loop that gives the general pipeline's exact pixels.
+// primitive, the cheapest span loop that gives the general pipeline's exact pixels. Opaque
+// untextured fills of one colour may be held back and merged until Flush.
 #pragma once
 
 #include <span>
 #include <vector>
 
+#include "platform/soft3d/FillBatch.h"
 #include "platform/soft3d/PipelineState.h"
 #include "platform/soft3d/SpanRasterizer.h"
 #include "platform/soft3d/Surface.h"
@@ -25,8 +27,12 @@ public:
   void DrawFan(const TSurfaceView& Target, const TTexelView* Texture,
                const TPipelineState& State, std::span<const TDrawVertex> Vertices,
                TRenderPath Path = TRenderPath::Fastest);
+  // Writes fills still held back for merging. Call before anything else reads or writes
+  // the target of the last DrawFan.
+  void Flush() { FBatch.Flush(); }
 
 private:
+  TFillBatch FBatch;
   TSpanList FSpans;
   std::vector<TSnapPoint> FPoints;
 };

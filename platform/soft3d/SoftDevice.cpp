@@ -61,6 +61,7 @@ HRESULT TSoftDevice::Present(const RECT* pSourceRect, const RECT* pDestRect,
   // A discarding swap chain takes no rectangles.
   if (pSourceRect != nullptr || pDestRect != nullptr) return D3DERR_INVALIDCALL;
   HWND Target = hDestWindowOverride != nullptr ? hDestWindowOverride : FWindow;
+  FRenderer.Flush();
   const TSurfaceView View = FBackBuffer.View();
   Target->PresentFrame(View.Pixels, View.Width, View.Height, View.Pitch);
   return D3D_OK;
@@ -95,6 +96,8 @@ HRESULT TSoftDevice::BeginScene() {
 HRESULT TSoftDevice::EndScene() {
   if (!FInScene) return D3DERR_INVALIDCALL;
   FInScene = false;
+  // The scene is complete: merged fills are written now rather than at the next call.
+  FRenderer.Flush();
   return D3D_OK;
 }
 
@@ -102,6 +105,7 @@ HRESULT TSoftDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DC
                            float, DWORD) {
   // There is no depth or stencil buffer to clear.
   if (Flags != D3DCLEAR_TARGET) return D3DERR_INVALIDCALL;
+  FRenderer.Flush();
   // No rectangles (or a count without them) clears the viewport, which is the whole target.
   if (pRects == nullptr) {
     FBackBuffer.FillRect(0, 0, FBackBuffer.Width(), FBackBuffer.Height(), Color);

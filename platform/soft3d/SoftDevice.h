@@ -43,7 +43,10 @@ public:
   HRESULT SetFVF(DWORD FVF) override;
 
   // For tests: the back buffer as drawn so far (the X byte undefined).
-  TSurfaceView BackBuffer() { return FBackBuffer.View(); }
+  TSurfaceView BackBuffer() {
+    FRenderer.Flush();
+    return FBackBuffer.View();
+  }
 
 private:
   ~TSoftDevice() override;

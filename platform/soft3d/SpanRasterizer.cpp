@@ -163,6 +163,10 @@ void ScanConvexPolygon(std::span<const TSnapPoint> Points, int32_t Width, int32_
     // E >= Bias at row py reads N - 256*dy*px >= 0 with N = dx*(256py - ya) + dy*xa - Bias:
     // px <= floor(N / (256dy)) for dy > 0, px >= -floor(N / (256|dy|)) for dy < 0.
     const int64_t Divisor = SubPixels * (Dy > 0 ? Dy : -Dy);
+    // A left edge wholly left of column 0, or a right edge wholly right of the last column,
+    // bounds nothing inside the target.
+    if (Dy < 0 && std::max(A.X, B.X) <= 0) continue;
+    if (Dy > 0 && std::min(A.X, B.X) >= SubPixels * Width) continue;
     const int64_t EdgeFirstRow = CeilDiv(std::min(A.Y, B.Y), SubPixels);
     const int64_t EdgeLastRow = FloorDiv(std::max(A.Y, B.Y), SubPixels);
     if (EdgeFirstRow > EdgeLastRow || EdgeLastRow < FirstRow || EdgeFirstRow > LastRow) continue;

@@ -224,6 +224,7 @@ TEST(SoftSampling, FastPathsEqualTheGeneralPath) {
                      TRenderPath::Fastest);
     Renderer.DrawFan(TSurfaceView{General.data(), Width, Height, Width}, &Texture, State, Quad,
                      TRenderPath::GeneralOnly);
+    Renderer.Flush();
     ASSERT_EQ(Fast, General) << "trial " << Trial << " at " << X << "," << Y;
   }
 }
@@ -240,8 +241,10 @@ TEST(SoftSampling, UntexturedFillsEqualTheGeneralPath) {
   std::vector<uint32_t> Fast(Width * Height, 0xFF808080u), General(Fast);
   TFanRenderer Renderer;
   Renderer.DrawFan(TSurfaceView{Fast.data(), Width, Height, Width}, nullptr, State, Shadow);
+  Renderer.Flush();
   Renderer.DrawFan(TSurfaceView{General.data(), Width, Height, Width}, nullptr, State, Shadow,
                    TRenderPath::GeneralOnly);
+  Renderer.Flush();
   EXPECT_EQ(Fast, General);
 }
 

@@ -1,0 +1,87 @@
+// The per-row coverage masks of merged fills and their write-out as runs.
+#include "platform/soft3d/FillBatch.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+#include <cstddef>
+
+#include "platform/soft3d/SpanRasterizer.h"
+
+namespace {
+
+constexpr uint64_t AllOnes = ~uint64_t{0};
+
+// Bits Low..High (inclusive, both within one word).
+uint64_t BitRange(int32_t Low, int32_t High) {
+  const uint64_t UpToHigh = High == 63 ? AllOnes : (uint64_t{1} << (High + 1)) - 1;
+  return UpToHigh & (AllOnes << Low);
+}
+
+}  // namespace
+
+void TFillBatch::Add(const TSurfaceView& Target, const TSpanList& Spans, uint32_t Color) {
+  if (FPending && (FColor != Color || FTarget.Pixels != Target.Pixels ||
+                   FTarget.Width != Target.Width || FTarget.Height != Target.Height))
+    Flush();
+  if (!FPending) {
+    FTarget = Target;
+    FColor = Color;
+    FWordsPerRow = (Target.Width + 63) / 64;
+    const size_t Words = static_cast<size_t>(FWordsPerRow) * static_cast<size_t>(Target.Height);
+    // Grown once per target size and kept all-zero between batches.
+    if (FCovered.size() != Words) FCovered.assign(Words, 0);
+    FFirstRow = Spans.FirstRow;
+    FEndRow = Spans.EndRow;
+    FPending = true;
+  }
+  FFirstRow = std::min(FFirstRow, Spans.FirstRow);
+  FEndRow = std::max(FEndRow, Spans.EndRow);
+  for (int32_t Row = Spans.FirstRow; Row < Spans.EndRow; ++Row) {
+    const size_t Index = static_cast<size_t>(Row - Spans.FirstRow);
+    const int32_t Begin = Spans.Begin[Index];
+    const int32_t Last = Spans.End[Index] - 1;
+    if (Begin > Last) continue;
+    uint64_t* Words = FCovered.data() + static_cast<size_t>(Row) * FWordsPerRow;
+    const int32_t FirstWord = Begin >> 6;
+    const int32_t LastWord = Last >> 6;
+    if (FirstWord == LastWord) {
+      Words[FirstWord] |= BitRange(Begin & 63, Last & 63);
+      continue;
+    }
+    Words[FirstWord] |= BitRange(Begin & 63, 63);
+    for (int32_t Word = FirstWord + 1; Word < LastWord; ++Word) Words[Word] = AllOnes;
+    Words[LastWord] |= BitRange(0, Last & 63);
+  }
+}
+
+void TFillBatch::Flush() {
+  if (!FPending) return;
+  FPending = false;
+  for (int32_t Row = FFirstRow; Row < FEndRow; ++Row) {
+    uint64_t* Words = FCovered.data() + static_cast<size_t>(Row) * FWordsPerRow;
+    uint32_t* Pixels = FTarget.Pixels + static_cast<int64_t>(Row) * FTarget.Pitch;
+    // Runs of set bits may cross word boundaries; RunStart < 0 while outside a run.
+    int32_t RunStart = -1;
+    for (int32_t Word = 0; Word < FWordsPerRow; ++Word) {
+      uint64_t Bits = std::exchange(Words[Word], 0);
+      const int32_t Base = Word * 64;
+      int32_t Position = 0;
+      while (Position < 64) {
+        const uint64_t Rest = Bits >> Position;
+        if (RunStart < 0) {
+          if (Rest == 0) break;
+          Position += std::countr_zero(Rest);
+          RunStart = Base + Position;
+        } else {
+          const int32_t Ones = std::countr_one(Rest);
+          if (Position + Ones >= 64) break;  // the run goes on into the next word
+          Position += Ones;
+          FillPixels(Pixels + RunStart, Base + Position - RunStart, FColor);
+          RunStart = -1;
+        }
+      }
+    }
+    if (RunStart >= 0) FillPixels(Pixels + RunStart, FTarget.Width - RunStart, FColor);
+  }
+}

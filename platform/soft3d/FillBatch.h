@@ -1,0 +1,31 @@
+// Consecutive opaque fills of one colour, merged per row so that each covered pixel is
+// written once however often the fills overlap (the game's shadow quads overlap heavily).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/soft3d/Surface.h"
+
+struct TSpanList;
+
+class TFillBatch {
+public:
+  // Adds the spans of one fill. A pending batch of another colour or target is written
+  // out first. Order among fills of one colour does not matter: every covered pixel ends
+  // up with that colour.
+  void Add(const TSurfaceView& Target, const TSpanList& Spans, uint32_t Color);
+  // Writes the pending pixels; called before anything else reads or writes the target.
+  void Flush();
+  bool IsPending() const { return FPending; }
+
+private:
+  bool FPending = false;
+  TSurfaceView FTarget;
+  uint32_t FColor = 0;
+  int32_t FWordsPerRow = 0;
+  int32_t FFirstRow = 0;
+  int32_t FEndRow = 0;
+  // One bit per pixel of the target, row by row: covered by a pending fill.
+  std::vector<uint64_t> FCovered;
+};

@@ -129,6 +129,33 @@ void ScanConvexPolygon(std::span<const TSnapPoint> Points, int32_t Width, int32_
   int64_t FirstRow = std::max<int64_t>(CeilDiv(MinY, SubPixels), 0);
   int64_t LastRow = std::min<int64_t>(FloorDiv(MaxY, SubPixels), Height - 1);
 
+  // Only rows where the polygon meets the target's columns can hold pixels. That part of
+  // the polygon is bounded by its vertices inside the strip 0 <= x <= Width and by its
+  // edges' crossings of the strip's sides, so those bound the rows worth walking (found in
+  // double precision, widened by a row on each side). Far-reaching shadow quads span every
+  // row of the target but cross its columns on a few of them.
+  {
+    const double StripRight = static_cast<double>(Width) * SubPixels;
+    double Low = HUGE_VAL;
+    double High = -HUGE_VAL;
+    for (size_t I = 0; I < Count; ++I) {
+      const TSnapPoint& A = Points[I];
+      const TSnapPoint& B = Points[(I + 1) % Count];
+      const double Ax = static_cast<double>(A.X), Ay = static_cast<double>(A.Y);
+      const double Bx = static_cast<double>(B.X), By = static_cast<double>(B.Y);
+      if (Ax >= 0 && Ax <= StripRight) Low = std::min(Low, Ay), High = std::max(High, Ay);
+      for (const double Side : {0.0, StripRight}) {
+        if ((Ax < Side) == (Bx < Side)) continue;
+        const double Y = Ay + (By - Ay) * ((Side - Ax) / (Bx - Ax));
+        Low = std::min(Low, Y);
+        High = std::max(High, Y);
+      }
+    }
+    if (Low > High) return;
+    FirstRow = std::max<int64_t>(FirstRow, static_cast<int64_t>(std::floor(Low / SubPixels)) - 1);
+    LastRow = std::min<int64_t>(LastRow, static_cast<int64_t>(std::ceil(High / SubPixels)) + 1);
+  }
+
   // Fill rule. The edges are walked clockwise on the screen, so the interior lies where the
   // edge function E(p) = dx * (py - ya) - dy * (px - xa) is positive. A sample exactly on an
   // edge (E == 0) belongs to the primitive only for a top edge (horizontal, interior below:

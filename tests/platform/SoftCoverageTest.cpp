@@ -244,4 +244,23 @@ TEST(SoftCoverage, HugeShadowQuadsMatchTheModel) {
   }
 }
 
+TEST(SoftCoverage, RandomFarReachingQuadsMatchTheModel) {
+  // Quads from a cell near the target out to 1500 times the distance from a random eye, in
+  // every direction: rows and columns far outside the target must not change a pixel.
+  std::mt19937 Random(11);
+  std::uniform_real_distribution<float> Eye(10.0f, 150.0f);
+  std::uniform_int_distribution<int> Cell(-2, 7);
+  for (int Trial = 0; Trial < 40; ++Trial) {
+    const float Ex = Eye(Random), Ey = Eye(Random) * 0.75f;
+    const float Cx = Cell(Random) * 24.0f, Cy = Cell(Random) * 24.0f;
+    const bool Vertical = Trial % 2 == 0;
+    const float P0x = Cx, P0y = Cy;
+    const float P3x = Vertical ? Cx : Cx + 24, P3y = Vertical ? Cy + 24 : Cy;
+    const std::vector<float> Quad = {P0x, P0y, Ex + (P0x - Ex) * 1500, Ey + (P0y - Ey) * 1500,
+                                     Ex + (P3x - Ex) * 1500, Ey + (P3y - Ey) * 1500, P3x, P3y};
+    SCOPED_TRACE(testing::Message() << "trial " << Trial);
+    ExpectMatchesModel(Quad);
+  }
+}
+
 }  // namespace

@@ -127,6 +127,27 @@ TEST(SoftPixelOps, BlendFollowsTheMeasuredTable) {
           << "a " << Alphas[A] << " s " << Pairs[P][0] << " d " << Pairs[P][1];
 }
 
+// Differing vertex colours interpolate per channel. Wine's rounding of interpolated colours
+// was not measured (the game never draws such fans), so one unit either way is allowed.
+TEST(SoftPixelOps, DiffuseInterpolatesAcrossTheFan) {
+  TSoftFixture Fixture;
+  const TColorVertex Ramp[4] = {{-0.5f, 9.5f, 0, 1, 0xFF000000u},
+                                {255.5f, 9.5f, 0, 1, 0xFFFF0000u},
+                                {255.5f, 19.5f, 0, 1, 0xFFFF0000u},
+                                {-0.5f, 19.5f, 0, 1, 0xFF000000u}};
+  Fixture.Device().SetFVF(0x44);
+  ASSERT_EQ(Fixture.Device().DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, Ramp, sizeof(TColorVertex)),
+            D3D_OK);
+  const std::vector<uint32_t> Frame = Fixture.ReadFrame();
+  for (int32_t Y = 10; Y < 20; ++Y)
+    for (int32_t X = 0; X < 256; ++X) {
+      const double Expected = 255.0 * (X + 0.5) / 256.0;
+      const double Red = (Frame[static_cast<size_t>(Y) * 640 + X] >> 16) & 0xFF;
+      EXPECT_NEAR(Red, Expected, 1.0) << X << "," << Y;
+      EXPECT_EQ(Frame[static_cast<size_t>(Y) * 640 + X] & 0xFFFFu, 0u);
+    }
+}
+
 TEST(SoftPixelOps, Mul8IsOneLowOnlyNearTheHalf) {
   EXPECT_EQ(Mul8(191, 253), 189u);
   int Lower = 0;

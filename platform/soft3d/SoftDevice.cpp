@@ -13,7 +13,7 @@
 
 namespace {
 
-bool IsOnScreenCoordinate(float Value) {
+bool IsDrawableCoordinate(float Value) {
   return std::isfinite(Value) && std::fabs(Value) <= MaxCoordinate;
 }
 
@@ -169,7 +169,7 @@ HRESULT TSoftDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Primit
   }
   for (size_t Index = 0; Index < Count; ++Index) {
     const TDrawVertex Vertex = ReadVertex(Bytes + Index * FLayout.Stride, FLayout);
-    if (!IsOnScreenCoordinate(Vertex.X) || !IsOnScreenCoordinate(Vertex.Y) ||
+    if (!IsDrawableCoordinate(Vertex.X) || !IsDrawableCoordinate(Vertex.Y) ||
         !std::isfinite(Vertex.U) || !std::isfinite(Vertex.V))
       return D3DERR_INVALIDCALL;
     FVertices[Index] = Vertex;

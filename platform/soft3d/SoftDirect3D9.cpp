@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "platform/PlatformWindow.h"
-#include "platform/soft3d/DeviceCaps.h"
 #include "platform/soft3d/SoftDevice.h"
+#include "platform/soft3d/SpanRasterizer.h"
 
 namespace {
 
@@ -73,7 +73,8 @@ public:
     } else if (CheckDeviceType(Adapter, DeviceType, Format, Format, false) != D3D_OK) {
       return D3DERR_INVALIDCALL;
     }
-    if (Width == 0 || Height == 0 || Width > MaxTextureSize || Height > MaxTextureSize)
+    if (Width == 0 || Height == 0 || Width > static_cast<UINT>(MaxTargetSize) ||
+        Height > static_cast<UINT>(MaxTargetSize))
       return D3DERR_INVALIDCALL;
     if (!Windowed && !Window->SetFullscreen(true)) return D3DERR_NOTAVAILABLE;
     try {

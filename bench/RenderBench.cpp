@@ -97,7 +97,7 @@ public:
   }
   void Present() { FDevice->Present(nullptr, nullptr, nullptr, nullptr); }
 
-  void Frame() {
+  void Frame(bool WithPresent = true) {
     Clear();
     FDevice->BeginScene();
     Sprites(FFrame.Floors);
@@ -106,7 +106,7 @@ public:
     Actors();
     Sprites(FFrame.WallTops);
     FDevice->EndScene();
-    Present();
+    if (WithPresent) Present();
   }
 
 private:
@@ -152,6 +152,18 @@ void BM_Soft3dFrame(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_Soft3dFrame)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+
+// The same frame up to EndScene: the renderer's own work, without the window's copy of the
+// presented frame.
+void BM_Soft3dFrameWithoutPresent(benchmark::State& State) {
+  TSoftRenderer Renderer(Frame());
+  for (auto _ : State) {
+    Renderer.ForgetBinding();
+    Renderer.Frame(false);
+  }
+}
+BENCHMARK(BM_Soft3dFrameWithoutPresent)->Unit(benchmark::kMillisecond)->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 
 // One pass at a time: 0 clear, 1 floors, 2 shadows, 3 wall bases and tops, 4 actors, 5 present.
 void BM_Soft3dPass(benchmark::State& State) {

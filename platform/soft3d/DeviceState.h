@@ -2,7 +2,6 @@
 // and resolved into the TPipelineState that draws use.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "platform/D3D9Api.h"

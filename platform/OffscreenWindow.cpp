@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/PlatformWindow.h"
 
@@ -24,14 +25,23 @@ public:
   void PresentFrame(const uint32_t* Pixels, int32_t Width, int32_t Height,
                     int32_t Pitch) override {
     if (Pixels == nullptr || Width <= 0 || Height <= 0 || Pitch < Width) return;
+    // Present runs every frame: keep it a plain row copy and leave the X byte to the rare
+    // read-back.
+    const size_t RowBytes = static_cast<size_t>(Width) * sizeof(uint32_t);
     FFrame.resize(static_cast<size_t>(Width) * static_cast<size_t>(Height));
-    for (int32_t Row = 0; Row < Height; ++Row) {
-      const uint32_t* Source = Pixels + static_cast<ptrdiff_t>(Row) * Pitch;
-      uint32_t* Target = FFrame.data() + static_cast<ptrdiff_t>(Row) * Width;
-      // The X byte of an X8R8G8B8 target reads back as opaque.
-      std::transform(Source, Source + Width, Target,
-                     [](uint32_t Pixel) { return Pixel | 0xFF000000u; });
-    }
+    for (int32_t Row = 0; Row < Height; ++Row)
+      std::memcpy(FFrame.data() + static_cast<ptrdiff_t>(Row) * Width,
+                  Pixels + static_cast<ptrdiff_t>(Row) * Pitch, RowBytes);
+    FFrameWidth = Width;
+    FFrameHeight = Height;
+  }
+
+  void PresentDiscard(std::vector<uint32_t>& Frame, int32_t Width, int32_t Height) override {
+    if (Width <= 0 || Height <= 0) return;
+    const size_t Size = static_cast<size_t>(Width) * static_cast<size_t>(Height);
+    if (Frame.size() != Size) return;
+    FFrame.resize(Size);
+    FFrame.swap(Frame);
     FFrameWidth = Width;
     FFrameHeight = Height;
   }
@@ -39,7 +49,10 @@ public:
   bool ReadLastFrame(std::vector<uint32_t>& Pixels, int32_t& Width,
                      int32_t& Height) const override {
     if (FFrame.empty()) return false;
-    Pixels = FFrame;
+    // The X byte of an X8R8G8B8 target reads back as opaque.
+    Pixels.resize(FFrame.size());
+    std::transform(FFrame.begin(), FFrame.end(), Pixels.begin(),
+                   [](uint32_t Pixel) { return Pixel | 0xFF000000u; });
     Width = FFrameWidth;
     Height = FFrameHeight;
     return true;

@@ -24,7 +24,13 @@ public:
   // Pitch in pixels. The window shows it stretched to its client area.
   virtual void PresentFrame(const uint32_t* Pixels, int32_t Width, int32_t Height,
                             int32_t Pitch) = 0;
-  // The last frame given to PresentFrame, as 0xAARRGGBB with the X byte read as 0xFF;
+  // Present of a discarding swap chain: its back buffer holds undefined pixels afterwards,
+  // so the window may keep Frame's storage as its own and hand back storage of the same
+  // size. Saves a full-frame copy per Present; the default copies.
+  virtual void PresentDiscard(std::vector<uint32_t>& Frame, int32_t Width, int32_t Height) {
+    PresentFrame(Frame.data(), Width, Height, Width);
+  }
+  // The last frame given to PresentFrame or PresentDiscard, as 0xAARRGGBB with the X byte read as 0xFF;
   // false before the first one.
   virtual bool ReadLastFrame(std::vector<uint32_t>& Pixels, int32_t& Width,
                              int32_t& Height) const = 0;

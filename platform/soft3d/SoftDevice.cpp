@@ -62,8 +62,7 @@ HRESULT TSoftDevice::Present(const RECT* pSourceRect, const RECT* pDestRect,
   if (pSourceRect != nullptr || pDestRect != nullptr) return D3DERR_INVALIDCALL;
   HWND Target = hDestWindowOverride != nullptr ? hDestWindowOverride : FWindow;
   FRenderer.Flush();
-  const TSurfaceView View = FBackBuffer.View();
-  Target->PresentFrame(View.Pixels, View.Width, View.Height, View.Pitch);
+  Target->PresentDiscard(FBackBuffer.Storage(), FBackBuffer.Width(), FBackBuffer.Height());
   return D3D_OK;
 }
 

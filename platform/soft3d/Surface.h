@@ -47,6 +47,9 @@ public:
   TSurface(int32_t Width, int32_t Height);
 
   TSurfaceView View();
+  // The pixels themselves, for a discarding Present that trades them for other storage of
+  // the same size; views taken before are invalid afterwards.
+  std::vector<uint32_t>& Storage() { return FPixels; }
   int32_t Width() const { return FWidth; }
   int32_t Height() const { return FHeight; }
 

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/KeyState.h"
 #include "platform/sdl/SdlKeyboard.h"
+#include "platform/sdl/SdlX11Errors.h"
 
 namespace {
 bool VideoUp = false;
@@ -26,19 +28,30 @@ bool IsHeadlessDriverNotAskedFor() {
 constexpr int32_t DisplayAttempts = 10;
 constexpr Uint32 DisplayRetryDelayMs = 50;
 
-bool IsDisplayNamed() {
-  const char* Display = std::getenv("DISPLAY");
-  return Display != nullptr && Display[0] != '\0';
+bool IsSet(const char* Name) {
+  const char* Value = std::getenv(Name);
+  return Value != nullptr && Value[0] != '\0';
+}
+
+bool IsDisplayNamed() { return IsSet("DISPLAY"); }
+
+constexpr char NoDisplayMessage[] =
+    "no X11 or Wayland display is available (is DISPLAY set?)";
+
+std::string DisplayFailure(const char* Reason) {
+  if (!IsDisplayNamed()) return Reason;
+  return std::string("the X display \"") + std::getenv("DISPLAY") + "\" cannot be opened (" +
+         Reason + ")";
 }
 
 bool TryOpenDisplay(std::string& Error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    Error = std::string("cannot open the display: ") + SDL_GetError();
+    Error = DisplayFailure(SDL_GetError());
     return false;
   }
   if (IsHeadlessDriverNotAskedFor()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    Error = "cannot open the display: no X11 or Wayland display is available (is DISPLAY set?)";
+    Error = DisplayFailure(NoDisplayMessage);
     return false;
   }
   return true;
@@ -47,6 +60,16 @@ bool TryOpenDisplay(std::string& Error) {
 
 bool InitializeSdlVideo(std::string& Error) {
   if (VideoUp) return true;
+  // With nothing named there is nothing to open, and probing anyway lets the Wayland
+  // client library print its own complaint on stderr beside ours.
+  if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) {
+    Error = NoDisplayMessage;
+    return false;
+  }
+  // An X display alone is named: probing Wayland too would only add the Wayland client
+  // library's own complaint on stderr when the X display fails.
+  if (IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   // The window surface is then the display's own (shared memory on X11): SDL's default
   // would route every present through a GL renderer, which under a software GL costs
   // milliseconds of threads per frame against microseconds.
@@ -59,6 +82,7 @@ bool InitializeSdlVideo(std::string& Error) {
     SDL_Delay(DisplayRetryDelayMs);
   }
   VideoUp = true;
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) FilterVanishedWindowErrors();
   SetKeyboardReader(&IsSdlKeyDown);
   return true;
 }

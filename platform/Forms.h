@@ -16,6 +16,9 @@ public:
 };
 
 using TShiftState = uint32_t;  // held modifier keys, one bit each
+constexpr TShiftState ShiftStateShift = 1u << 0;
+constexpr TShiftState ShiftStateAlt = 1u << 1;
+constexpr TShiftState ShiftStateCtrl = 1u << 2;
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
 

@@ -8,11 +8,6 @@
 
 struct SDL_Keysym;
 
-// Shift-state bits, in the order of the platform's shift set.
-constexpr TShiftState ShiftStateShift = 1u << 0;
-constexpr TShiftState ShiftStateAlt = 1u << 1;
-constexpr TShiftState ShiftStateCtrl = 1u << 2;
-
 // Whether the key is down in SDL's keyboard state (as of the last event pump).
 bool IsSdlKeyDown(int32_t VirtualKey);
 // The virtual-key code of an SDL key, 0 for a key we do not map.

@@ -18,11 +18,6 @@ constexpr int DefaultTop = 0;
 constexpr int DefaultWidth = 320;
 constexpr int DefaultHeight = 240;
 
-// Shift-state bits, in the order of the platform's shift set.
-constexpr TShiftState ShiftStateShift = 1u << 0;
-constexpr TShiftState ShiftStateAlt = 1u << 1;
-constexpr TShiftState ShiftStateCtrl = 1u << 2;
-
 bool IsKeyHeld(int VirtualKey) { return (GetKeyState(VirtualKey) & 0x8000) != 0; }
 
 TShiftState CurrentShiftState() {

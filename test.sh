@@ -8,12 +8,14 @@ source scripts/install-deps.sh
 maze_install_packages "${MAZE_PACKAGES[@]}" "${MAZE_TEST_PACKAGES[@]}"
 maze_build
 
-# A private X server for the window tests; the first free display number from 90 on.
+# A private X server for the window tests, large enough that the form (placed at 436, 308
+# with a 640 x 480 client area) lies wholly on screen for screenshots; the first free
+# display number from 90 on.
 display=90
 while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
   display=$((display + 1))
 done
-Xvfb ":${display}" -screen 0 1024x768x24 -nolisten tcp >/tmp/maze-xvfb.log 2>&1 &
+Xvfb ":${display}" -screen 0 1280x1024x24 -nolisten tcp >/tmp/maze-xvfb.log 2>&1 &
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
 for _ in $(seq 1 50); do

@@ -23,6 +23,14 @@ trap cleanup EXIT
 
 pass() { echo "PASS: $1"; passed=$((passed + 1)); }
 fail() { echo "FAIL: $1${2:+ -- $2}"; failed=$((failed + 1)); }
+# NAME DIR WANTED: passes when the game in DIR ended with status WANTED; shows why not.
+check_status() {
+  if [ "$status" = "$3" ]; then
+    pass "$1"
+  else
+    fail "$1" "status ${status}: $(head -n 3 "$2/err" | tr '\n' ' ')"
+  fi
+}
 check() { # NAME COMMAND...: passes when the command succeeds
   local name=$1
   shift
@@ -144,7 +152,7 @@ if wid=$(find_window "$game_pid"); then
   start=$(date +%s%N)
   wait_exit "$game_pid" 1
   elapsed_ms=$((($(date +%s%N) - start) / 1000000))
-  check "releasing Esc ends the game with status 0 within a second (${elapsed_ms} ms, status ${status})" [ "$status" = 0 ]
+  check_status "releasing Esc ends the game with status 0 within a second (${elapsed_ms} ms)" "$dir" 0
 else
   fail "window Form1 appears" "$(head -n 3 "$dir/err")"
 fi
@@ -158,7 +166,7 @@ if wid=$(find_window "$game_pid"); then
   wid=$(find_window "$game_pid") || wid=0
   "$send_close" "$wid"
   wait_exit "$game_pid" 2
-  check "the close box ends the game with status 0 (status ${status})" [ "$status" = 0 ]
+  check_status "the close box ends the game with status 0" "$dir" 0
 else
   fail "the close box ends the game" "no window: $(head -n 3 "$dir/err")"
 fi
@@ -170,7 +178,7 @@ printf 'BM\x10\x00\x00\x00not a bitmap at all' >"$dir/tiles.bmp"
 start_game "$dir"
 wait_exit "$game_pid" 10
 err=$(cat "$dir/err")
-check "a corrupt tile sheet ends the game with status 1 (status ${status})" [ "$status" = 1 ]
+check_status "a corrupt tile sheet ends the game with status 1" "$dir" 1
 check "its message names the file: ${err}" grep -q 'tiles.bmp' "$dir/err"
 check "its message is one line" [ "$(wc -l <"$dir/err")" = 1 ]
 stop_game "$game_pid"
@@ -184,7 +192,7 @@ if wid=$(find_window "$game_pid"); then
   sleep 0.3
   xdotool key Escape
   wait_exit "$game_pid" 2
-  check "and Esc still ends it with status 0 (status ${status})" [ "$status" = 0 ]
+  check_status "and Esc still ends it with status 0" "$dir" 0
 else
   fail "without a tile sheet the window appears" "$(head -n 3 "$dir/err")"
 fi

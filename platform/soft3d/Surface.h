@@ -2,7 +2,6 @@
 // the drawing stages read and write.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -23,14 +22,9 @@ struct TTexelView {
   int32_t Pitch = 0;
 };
 
-// Writes Count copies of Color from Dst on.
-inline void FillPixels(uint32_t* Dst, int32_t Count, uint32_t Color) {
-  // A fixed 16-byte memcpy becomes one vector store; -O2 does not vectorise the plain loop.
-  const std::array<uint32_t, 4> Block{Color, Color, Color, Color};
-  int32_t Index = 0;
-  for (; Index + 4 <= Count; Index += 4) std::memcpy(Dst + Index, Block.data(), sizeof(Block));
-  for (; Index < Count; ++Index) Dst[Index] = Color;
-}
+// Writes Count copies of Color from Dst on. Long runs (clears, merged fills) are bound by the
+// width of the stores, so this one is built for the widest the processor has.
+void FillPixels(uint32_t* Dst, int32_t Count, uint32_t Color);
 
 // Copies Count pixels from Src to Dst (not overlapping).
 inline void CopyPixels(uint32_t* Dst, const uint32_t* Src, int32_t Count) {

@@ -208,6 +208,13 @@ bool IsPlainRectangle(std::span<const TSnapPoint> P, std::span<const TDrawVertex
   return false;
 }
 
+// Texel addressing works from the bounding box of the covered pixels; fills need none.
+void ScanPolygon(std::span<const TSnapPoint> Points, const TSurfaceView& Target, bool Textured,
+                 TSpanList& Spans) {
+  ScanConvexPolygon(Points, Target.Width, Target.Height, Spans);
+  if (Textured) TightenSpans(Spans);
+}
+
 }  // namespace
 
 void TFanRenderer::DrawFan(const TSurfaceView& Target, const TTexelView* Texture,
@@ -258,7 +265,7 @@ void TFanRenderer::DrawFan(const TSurfaceView& Target, const TTexelView* Texture
       }
       if (SharedPlanes) {
         if (IsCulled(State.Cull, Area)) return;
-        ScanConvexPolygon(FPoints, Target.Width, Target.Height, FSpans);
+        ScanPolygon(FPoints, Target, Texture != nullptr, FSpans);
         if (!FSpans.IsEmpty()) ShadePrimitive(Target, Texture, State, Colors, Planes, FSpans, Path, FBatch);
         return;
       }
@@ -269,7 +276,7 @@ void TFanRenderer::DrawFan(const TSurfaceView& Target, const TTexelView* Texture
     const int64_t Area = Area2(Points[0], Points[1], Points[2]);
     // Zero-area triangles cover nothing.
     if (Area == 0 || IsCulled(State.Cull, Area)) continue;
-    ScanConvexPolygon(Points, Target.Width, Target.Height, FSpans);
+    ScanPolygon(Points, Target, Texture != nullptr, FSpans);
     if (!FSpans.IsEmpty())
       ShadePrimitive(Target, Texture, State, SetupColorPlanes(Points, Corners),
                      TexturePlanesOf(Points, Corners), FSpans, Path, FBatch);

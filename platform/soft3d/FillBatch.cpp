@@ -12,12 +12,6 @@ namespace {
 
 constexpr uint64_t AllOnes = ~uint64_t{0};
 
-// Bits Low..High (inclusive, both within one word).
-uint64_t BitRange(int32_t Low, int32_t High) {
-  const uint64_t UpToHigh = High == 63 ? AllOnes : (uint64_t{1} << (High + 1)) - 1;
-  return UpToHigh & (AllOnes << Low);
-}
-
 }  // namespace
 
 void TFillBatch::Add(const TSurfaceView& Target, const TSpanList& Spans, uint32_t Color) {
@@ -37,21 +31,29 @@ void TFillBatch::Add(const TSurfaceView& Target, const TSpanList& Spans, uint32_
   }
   FFirstRow = std::min(FFirstRow, Spans.FirstRow);
   FEndRow = std::max(FEndRow, Spans.EndRow);
-  for (int32_t Row = Spans.FirstRow; Row < Spans.EndRow; ++Row) {
-    const size_t Index = static_cast<size_t>(Row - Spans.FirstRow);
-    const int32_t Begin = Spans.Begin[Index];
-    const int32_t Last = Spans.End[Index] - 1;
+  // Row by row through plain pointers: the bit stores cannot alias the span arrays, but the
+  // compiler cannot see that through the vectors. Empty rows (Begin >= End) are skipped.
+  const int32_t* Begins = Spans.Begin.data();
+  const int32_t* Ends = Spans.End.data();
+  const int32_t Rows = Spans.EndRow - Spans.FirstRow;
+  const size_t Stride = static_cast<size_t>(FWordsPerRow);
+  uint64_t* Words = FCovered.data() + static_cast<size_t>(Spans.FirstRow) * Stride;
+  for (int32_t Index = 0; Index < Rows; ++Index, Words += Stride) {
+    const int32_t Begin = Begins[Index];
+    const int32_t Last = Ends[Index] - 1;
     if (Begin > Last) continue;
-    uint64_t* Words = FCovered.data() + static_cast<size_t>(Row) * FWordsPerRow;
     const int32_t FirstWord = Begin >> 6;
     const int32_t LastWord = Last >> 6;
+    // Bits Begin.. of its word and ..Last of its word.
+    const uint64_t Head = AllOnes << (Begin & 63);
+    const uint64_t Tail = AllOnes >> (63 - (Last & 63));
     if (FirstWord == LastWord) {
-      Words[FirstWord] |= BitRange(Begin & 63, Last & 63);
+      Words[FirstWord] |= Head & Tail;
       continue;
     }
-    Words[FirstWord] |= BitRange(Begin & 63, 63);
+    Words[FirstWord] |= Head;
     for (int32_t Word = FirstWord + 1; Word < LastWord; ++Word) Words[Word] = AllOnes;
-    Words[LastWord] |= BitRange(0, Last & 63);
+    Words[LastWord] |= Tail;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -227,30 +228,40 @@ void ScanConvexPolygon(std::span<const TSnapPoint> Points, int32_t Width, int32_
     else
       BoundRows<false>(Walk, Count, Width, Spans.End.data() + Index);
   }
-  int32_t MinX = Width;
+  Spans.FirstRow = static_cast<int32_t>(FirstRow);
+  Spans.EndRow = static_cast<int32_t>(LastRow + 1);
+  Spans.MinX = 0;
+  Spans.MaxX = Width - 1;
+}
+
+void TightenSpans(TSpanList& Spans) {
+  int32_t MinX = std::numeric_limits<int32_t>::max();
   int32_t MaxX = -1;
-  int64_t FirstCovered = -1;
-  int64_t LastCovered = -1;
-  for (int64_t Row = FirstRow; Row <= LastRow; ++Row) {
-    const size_t Index = static_cast<size_t>(Row - FirstRow);
+  int32_t FirstCovered = -1;
+  int32_t LastCovered = -1;
+  for (int32_t Row = Spans.FirstRow; Row < Spans.EndRow; ++Row) {
+    const size_t Index = static_cast<size_t>(Row - Spans.FirstRow);
     if (Spans.Begin[Index] < Spans.End[Index]) {
       MinX = std::min(MinX, Spans.Begin[Index]);
       MaxX = std::max(MaxX, Spans.End[Index] - 1);
       if (FirstCovered < 0) FirstCovered = Row;
       LastCovered = Row;
-    } else {
-      Spans.Begin[Index] = Spans.End[Index] = 0;
     }
   }
-  if (FirstCovered < 0) return;
-  // Drop empty rows at both ends so that the bounding box is tight.
-  const size_t Skip = static_cast<size_t>(FirstCovered - FirstRow);
+  if (FirstCovered < 0) {
+    Spans.FirstRow = Spans.EndRow = 0;
+    Spans.MinX = 0;
+    Spans.MaxX = -1;
+    return;
+  }
+  const size_t Skip = static_cast<size_t>(FirstCovered - Spans.FirstRow);
+  const size_t Rows = static_cast<size_t>(LastCovered - Spans.FirstRow + 1);
   if (Skip > 0) {
     std::copy(Spans.Begin.begin() + Skip, Spans.Begin.begin() + Rows, Spans.Begin.begin());
     std::copy(Spans.End.begin() + Skip, Spans.End.begin() + Rows, Spans.End.begin());
   }
-  Spans.FirstRow = static_cast<int32_t>(FirstCovered);
-  Spans.EndRow = static_cast<int32_t>(LastCovered + 1);
+  Spans.FirstRow = FirstCovered;
+  Spans.EndRow = LastCovered + 1;
   Spans.MinX = MinX;
   Spans.MaxX = MaxX;
 }

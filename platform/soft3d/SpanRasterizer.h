@@ -34,7 +34,7 @@ bool IsStrictlyConvexFan(std::span<const TSnapPoint> Points);
 struct TSpanList {
   int32_t FirstRow = 0;
   int32_t EndRow = 0;
-  int32_t MinX = 0;  // bounding box of the covered pixels, inclusive
+  int32_t MinX = 0;  // columns that hold every covered pixel, inclusive
   int32_t MaxX = -1;
   std::vector<int32_t> Begin;
   std::vector<int32_t> End;
@@ -47,6 +47,13 @@ void ScanRectangle(TFixed8 X0, TFixed8 Y0, TFixed8 X1, TFixed8 Y1, int32_t Width
                    TSpanList& Spans);
 
 // Fills Spans with the pixels of a convex polygon (a triangle, or a fan that passed
-// IsStrictlyConvexFan) of non-zero area, either winding, clipped to Width x Height.
+// IsStrictlyConvexFan) of non-zero area, either winding, clipped to Width x Height. Rows
+// may be empty (Begin >= End), at the ends too, and the bounding box is the target's
+// columns: a one-colour fill needs no more, and finding the tight box costs another pass
+// over the rows.
 void ScanConvexPolygon(std::span<const TSnapPoint> Points, int32_t Width, int32_t Height,
                        TSpanList& Spans);
+
+// Drops the empty rows at both ends and narrows MinX and MaxX to the covered pixels, for
+// loops that address texels relative to the bounding box. Leaves an empty list empty.
+void TightenSpans(TSpanList& Spans);

@@ -44,16 +44,13 @@ void TFillBatch::Add(const TSurfaceView& Target, const TSpanList& Spans, uint32_
     if (Begin > Last) continue;
     const int32_t FirstWord = Begin >> 6;
     const int32_t LastWord = Last >> 6;
-    // Bits Begin.. of its word and ..Last of its word.
+    // Bits Begin.. of its word and ..Last of its word. One loop over the few words of a span
+    // (a row holds at most Width / 64 + 1): written as plain stores of all-ones in between, the
+    // compiler makes it a call to memset per row.
     const uint64_t Head = AllOnes << (Begin & 63);
     const uint64_t Tail = AllOnes >> (63 - (Last & 63));
-    if (FirstWord == LastWord) {
-      Words[FirstWord] |= Head & Tail;
-      continue;
-    }
-    Words[FirstWord] |= Head;
-    for (int32_t Word = FirstWord + 1; Word < LastWord; ++Word) Words[Word] = AllOnes;
-    Words[LastWord] |= Tail;
+    for (int32_t Word = FirstWord; Word <= LastWord; ++Word)
+      Words[Word] |= (Word == FirstWord ? Head : AllOnes) & (Word == LastWord ? Tail : AllOnes);
   }
 }
 

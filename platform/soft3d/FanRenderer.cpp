@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/soft3d/AlignedSprite.h"
 #include "platform/soft3d/AttributePlanes.h"
 #include "platform/soft3d/FillBatch.h"
 #include "platform/soft3d/PixelOps.h"
@@ -138,14 +139,6 @@ void CopySpans(const TShadeSetup& Setup, const TSpanList& Spans, const TSurfaceV
   }
 }
 
-bool PassesThroughTexel(const TPipelineState& State, uint32_t Diffuse) {
-  const bool ColorKept = State.Color == TCombine::Texture ||
-                         (State.Color == TCombine::Modulate && (Diffuse & 0xFFFFFFu) == 0xFFFFFFu);
-  const bool AlphaKept = State.Alpha == TCombine::Texture ||
-                         (State.Alpha == TCombine::Modulate && (Diffuse >> 24) == 0xFFu);
-  return ColorKept && AlphaKept;
-}
-
 // Shades the covered spans of one primitive with the given interpolation planes (Raw without
 // filter rounding; unused when Texture is null).
 void ShadePrimitive(const TSurfaceView& Target, const TTexelView* Texture,
@@ -180,7 +173,7 @@ void ShadePrimitive(const TSurfaceView& Target, const TTexelView* Texture,
   const bool OnLattice = Fast && IsPlaneOnLattice(Setup.Planes.S, true, Spans, Tolerance) &&
                          IsPlaneOnLattice(Setup.Planes.T, false, Spans, Tolerance);
   if (OnLattice && Setup.Colors.Flat && !State.AlphaBlend && !State.AlphaTest &&
-      PassesThroughTexel(State, Setup.Colors.Color)) {
+      PassesTexelThrough(State, Setup.Colors.Color)) {
     CopySpans(Setup, Spans, Target);
     return;
   }
@@ -227,6 +220,11 @@ void TFanRenderer::DrawFan(const TSurfaceView& Target, const TTexelView* Texture
   const size_t Count = Vertices.size();
   if (Count < 3 || Target.Pixels == nullptr) return;
   if (Path == TRenderPath::GeneralOnly) FBatch.Flush();
+  // The game's tiles: no snapping, planes or span lists needed.
+  if (Path == TRenderPath::Fastest && Texture != nullptr && Count == 4) {
+    FBatch.Flush();
+    if (DrawAlignedSprite(Target, *Texture, State, Vertices)) return;
+  }
   FPoints.resize(Count);
   for (size_t I = 0; I < Count; ++I) FPoints[I] = SnapPoint(Vertices[I].X, Vertices[I].Y);
 

@@ -38,6 +38,16 @@ inline uint32_t CombineStage(TCombine ColorMode, TCombine AlphaMode, uint32_t Te
   return (A << 24) | (R << 16) | (G << 8) | B;
 }
 
+// The stage hands the texel on unchanged: white diffuse under MODULATE, or the texture
+// selected alone.
+inline bool PassesTexelThrough(const TPipelineState& State, uint32_t Diffuse) {
+  const bool ColorKept = State.Color == TCombine::Texture ||
+                         (State.Color == TCombine::Modulate && (Diffuse & 0xFFFFFFu) == 0xFFFFFFu);
+  const bool AlphaKept = State.Alpha == TCombine::Texture ||
+                         (State.Alpha == TCombine::Modulate && (Diffuse >> 24) == 0xFFu);
+  return ColorKept && AlphaKept;
+}
+
 // The alpha the test compares, scaled by 255 and not rounded: the measured test runs before
 // the product is rounded, so REF 0 NOTEQUAL drops exactly when a factor is 0.
 inline uint32_t AlphaForTest(TCombine AlphaMode, uint32_t Texel, uint32_t Diffuse) {

@@ -198,11 +198,13 @@ TEST(SoftSampling, FastPathsEqualTheGeneralPath) {
   std::uniform_int_distribution<int> Size(1, 40);
   std::uniform_int_distribution<int> Texel(-80, 150);
   const uint32_t Colors[] = {0xFFFFFFFFu, 0xFF555555u, 0xFFAAAAAAu, 0x80FFFFFFu, 0x00FFFFFFu};
-  for (int Trial = 0; Trial < 400; ++Trial) {
+  for (int Trial = 0; Trial < 1000; ++Trial) {
     TPipelineState State;
     State.Color = State.Alpha = TCombine::Modulate;
     State.MagFilter = State.MinFilter = Coin(Random) == 0 ? TFilter::Point : TFilter::Linear;
-    State.Cull = TCull::None;
+    // Both triangles of these quads turn clockwise: culled under Clockwise only.
+    const TCull Culls[] = {TCull::None, TCull::None, TCull::Clockwise, TCull::CounterClockwise};
+    State.Cull = Culls[Coin(Random)];
     State.AlphaBlend = Coin(Random) == 0;
     State.AlphaTest = Coin(Random) == 0;
     State.AlphaFunc = TCompare::NotEqual;
@@ -211,7 +213,11 @@ TEST(SoftSampling, FastPathsEqualTheGeneralPath) {
     const float W = static_cast<float>(Size(Random)), H = static_cast<float>(Size(Random));
     // Mostly unscaled, sometimes scaled.
     const float Scale = Coin(Random) == 0 ? 1.5f : 1.0f;
-    const float U0 = static_cast<float>(Texel(Random)) / 72, V0 = static_cast<float>(Texel(Random)) / 40;
+    // Sometimes nudged off the texel centres by up to 1/256 texel: near and past the
+    // deviation below which a lookup still reads one texel whole.
+    const float Nudge = Coin(Random) == 0 ? static_cast<float>(Texel(Random)) / (230.0f * 256) : 0.0f;
+    const float U0 = (static_cast<float>(Texel(Random)) + Nudge) / 72,
+                V0 = (static_cast<float>(Texel(Random)) - Nudge) / 40;
     const float U1 = U0 + W / 72, V1 = V0 + H / 40;
     const uint32_t Color = Colors[static_cast<size_t>(Trial) % 5];
     const std::vector<TDrawVertex> Quad = {{X, Y, U0, V0, Color},

@@ -1,0 +1,149 @@
+// Recognition of 1:1 sprites by exact tests on their float vertices, and their row loops.
+#include "platform/soft3d/AlignedSprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/soft3d/PixelOps.h"
+
+namespace {
+
+// Deviation from whole texels allowed at any pixel centre. The general path rounds a
+// bilinear coordinate to 1/256 of a texel (a point one to a whole texel), so every lookup
+// within 1/512 of a texel centre reads that texel alone. Its own arithmetic errs by less
+// than 2^-18 texel for coordinates below Limit (doubles, then 32 fractional bits stepped
+// over at most 2^14 pixels), which leaves a wide margin.
+constexpr double Tolerance = 1.0 / 4096.0;
+constexpr double Limit = 1048576.0;  // 2^20 texels
+
+// The pixel index P when X = P - 0.5 exactly: the edge then needs no snapping and covers
+// pixels from P on (left or top edge) or up to P - 1 (right or bottom edge).
+bool IsHalfPixel(float X, int64_t& P) {
+  const double Shifted = static_cast<double>(X) + 0.5;
+  if (!(std::fabs(Shifted) <= Limit * 4)) return false;
+  P = static_cast<int64_t>(Shifted);
+  return static_cast<double>(P) == Shifted;
+}
+
+// Texture coordinates Start at the edge of the first pixel and End at the far edge of the
+// Pixels-th: s = Start*Size - 0.5 there, so the first centre samples Start*Size plus half
+// the step's error and pixel k samples Start*Size + k plus at most the whole error
+// (Span - Pixels). On success, Texel is the whole texel at the first centre, wrapped.
+bool IsTexelAligned(float Start, float End, int32_t Size, int64_t Pixels, int64_t& Texel) {
+  const double First = static_cast<double>(Start) * Size;  // exact: 24 bits times 14
+  const double Span = (static_cast<double>(End) - static_cast<double>(Start)) * Size;
+  if (!(std::fabs(First) < Limit && std::fabs(Span) < Limit)) return false;
+  // Round to nearest without a library call; |First| < 2^20 fits easily.
+  const int64_t Nearest = static_cast<int64_t>(First + (First >= 0.0 ? 0.5 : -0.5));
+  const double Deviation = std::fabs(First - static_cast<double>(Nearest)) +
+                           std::fabs(Span - static_cast<double>(Pixels));
+  if (!(Deviation <= Tolerance)) return false;
+  Texel = Nearest % Size;
+  if (Texel < 0) Texel += Size;
+  return true;
+}
+
+// The target rectangle [Left, Right) x [Top, Bottom), already clipped, and the texel (I, J)
+// that its first pixel reads.
+struct TTexelRect {
+  int32_t Left, Top, Right, Bottom;
+  int32_t I, J;
+};
+
+// Texels copied unchanged, row by row; a run that passes the texture's right edge goes on
+// from its column 0 (WRAP). Built per vector width: the copy is bound by loads and stores.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target_clones("avx2", "default")))
+#endif
+void CopyTexelRect(const TSurfaceView& Target, const TTexelView& Texture, const TTexelRect& R) {
+  int32_t J = R.J;
+  for (int32_t Row = R.Top; Row < R.Bottom; ++Row) {
+    const uint32_t* Source = Texture.Texels + static_cast<int64_t>(J) * Texture.Pitch;
+    uint32_t* Dst = Target.Pixels + static_cast<int64_t>(Row) * Target.Pitch;
+    int32_t Px = R.Left;
+    int32_t I = R.I;
+    while (Px < R.Right) {
+      const int32_t Run = std::min(R.Right - Px, Texture.Width - I);
+      CopyPixels(Dst + Px, Source + I, Run);
+      Px += Run;
+      I = 0;
+    }
+    if (++J == Texture.Height) J = 0;
+  }
+}
+
+// Every pixel reads its texel whole; the stage, test and blend run as in the general loop
+// with the one diffuse colour.
+template <bool Blend, bool Test>
+void ShadeTexelRect(const TSurfaceView& Target, const TTexelView& Texture,
+                    const TPipelineState& State, uint32_t Diffuse, const TTexelRect& R) {
+  int32_t J = R.J;
+  for (int32_t Row = R.Top; Row < R.Bottom; ++Row) {
+    const uint32_t* Source = Texture.Texels + static_cast<int64_t>(J) * Texture.Pitch;
+    uint32_t* Dst = Target.Pixels + static_cast<int64_t>(Row) * Target.Pitch;
+    int32_t I = R.I;
+    for (int32_t Px = R.Left; Px < R.Right; ++Px) {
+      const uint32_t Texel = Source[I];
+      if (++I == Texture.Width) I = 0;
+      if constexpr (Test) {
+        if (!PassesAlphaTest(State.AlphaFunc, AlphaForTest(State.Alpha, Texel, Diffuse),
+                             State.AlphaRef))
+          continue;
+      }
+      const uint32_t Fragment = CombineStage(State.Color, State.Alpha, Texel, Diffuse);
+      if constexpr (Blend)
+        Dst[Px] = BlendSrcOver(Fragment, Dst[Px]);
+      else
+        Dst[Px] = Fragment;
+    }
+    if (++J == Texture.Height) J = 0;
+  }
+}
+
+}  // namespace
+
+bool DrawAlignedSprite(const TSurfaceView& Target, const TTexelView& Texture,
+                       const TPipelineState& State, std::span<const TDrawVertex> V) {
+  if (V.size() != 4) return false;
+  const uint32_t Diffuse = V[0].Color;
+  if (V[1].Color != Diffuse || V[2].Color != Diffuse || V[3].Color != Diffuse) return false;
+  // Corners in the order sprites are drawn: top-left, top-right, bottom-right, bottom-left;
+  // u changes along x only and v along y only.
+  if (V[1].Y != V[0].Y || V[2].X != V[1].X || V[3].Y != V[2].Y || V[3].X != V[0].X) return false;
+  if (V[3].U != V[0].U || V[2].U != V[1].U || V[1].V != V[0].V || V[3].V != V[2].V) return false;
+  int64_t Left = 0, Right = 0, Top = 0, Bottom = 0;
+  if (!IsHalfPixel(V[0].X, Left) || !IsHalfPixel(V[1].X, Right) || !IsHalfPixel(V[0].Y, Top) ||
+      !IsHalfPixel(V[3].Y, Bottom) || Left >= Right || Top >= Bottom)
+    return false;
+  int64_t I = 0, J = 0;
+  if (!IsTexelAligned(V[0].U, V[1].U, Texture.Width, Right - Left, I) ||
+      !IsTexelAligned(V[0].V, V[3].V, Texture.Height, Bottom - Top, J))
+    return false;
+  // Both triangles turn clockwise on the screen.
+  if (State.Cull == TCull::Clockwise) return true;
+  // Clipping moves the first texel along with the first pixel.
+  const int64_t ClipLeft = std::max<int64_t>(Left, 0);
+  const int64_t ClipTop = std::max<int64_t>(Top, 0);
+  const int64_t ClipRight = std::min<int64_t>(Right, Target.Width);
+  const int64_t ClipBottom = std::min<int64_t>(Bottom, Target.Height);
+  if (ClipLeft >= ClipRight || ClipTop >= ClipBottom || Target.Pixels == nullptr) return true;
+  const TTexelRect Rect{static_cast<int32_t>(ClipLeft),
+                        static_cast<int32_t>(ClipTop),
+                        static_cast<int32_t>(ClipRight),
+                        static_cast<int32_t>(ClipBottom),
+                        static_cast<int32_t>((I + (ClipLeft - Left)) % Texture.Width),
+                        static_cast<int32_t>((J + (ClipTop - Top)) % Texture.Height)};
+  const bool Blend = State.AlphaBlend;
+  const bool Test = State.AlphaTest;
+  if (!Blend && !Test && PassesTexelThrough(State, Diffuse))
+    CopyTexelRect(Target, Texture, Rect);
+  else if (Blend && Test)
+    ShadeTexelRect<true, true>(Target, Texture, State, Diffuse, Rect);
+  else if (Blend)
+    ShadeTexelRect<true, false>(Target, Texture, State, Diffuse, Rect);
+  else if (Test)
+    ShadeTexelRect<false, true>(Target, Texture, State, Diffuse, Rect);
+  else
+    ShadeTexelRect<false, false>(Target, Texture, State, Diffuse, Rect);
+  return true;
+}

@@ -44,11 +44,16 @@ void TFillBatch::Add(const TSurfaceView& Target, const TSpanList& Spans, uint32_
     if (Begin > Last) continue;
     const int32_t FirstWord = Begin >> 6;
     const int32_t LastWord = Last >> 6;
-    // Bits Begin.. of its word and ..Last of its word. One loop over the few words of a span
-    // (a row holds at most Width / 64 + 1): written as plain stores of all-ones in between, the
-    // compiler makes it a call to memset per row.
+    // Bits Begin.. of its word and ..Last of its word.
     const uint64_t Head = AllOnes << (Begin & 63);
     const uint64_t Tail = AllOnes >> (63 - (Last & 63));
+    if (FirstWord == LastWord) {
+      Words[FirstWord] |= Head & Tail;
+      continue;
+    }
+    // One loop over the words of a longer span: written as plain stores of all-ones in
+    // between (or as ORs, which the compiler turns into stores), it becomes a call to memset
+    // per row, dearer than the few words a row holds (at most Width / 64 + 1).
     for (int32_t Word = FirstWord; Word <= LastWord; ++Word)
       Words[Word] |= (Word == FirstWord ? Head : AllOnes) & (Word == LastWord ? Tail : AllOnes);
   }

@@ -259,8 +259,13 @@ void TFanRenderer::DrawFan(const TSurfaceView& Target, const TTexelView* Texture
     if (IsStrictlyConvexFan(FPoints)) {
       const TColorPlanes Colors = SetupColorPlanes(Points, Corners);
       const TTexturePlanes Planes = TexturePlanesOf(Points, Corners);
+      // One colour and no texture: every triangle has the same (constant) planes.
       bool SharedPlanes = true;
-      for (size_t I = 2; I + 1 < Count && SharedPlanes; ++I) {
+      const bool OneFill =
+          Texture == nullptr && std::all_of(Vertices.begin(), Vertices.end(), [&](const TDrawVertex& V) {
+            return V.Color == Vertices[0].Color;
+          });
+      for (size_t I = 2; I + 1 < Count && SharedPlanes && !OneFill; ++I) {
         const auto [OtherPoints, OtherCorners] = TriangleOf(I);
         SharedPlanes = SetupColorPlanes(OtherPoints, OtherCorners) == Colors &&
                        TexturePlanesOf(OtherPoints, OtherCorners) == Planes;

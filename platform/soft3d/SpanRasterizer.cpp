@@ -70,10 +70,22 @@ void BoundRows(const TEdgeWalk& Walk, int64_t Count, int32_t Width, int32_t* Bou
 
 }  // namespace
 
+namespace {
+
+// Nearest integer, halves to even, of |Value| < 2^51 without a library call: adding 1.5 * 2^52
+// leaves no fractional bits, so the addition itself rounds (in the default rounding mode, the
+// one nearbyint would use).
+double RoundToEven(double Value) {
+  constexpr double Shifter = 6755399441055744.0;
+  return (Value + Shifter) - Shifter;
+}
+
+}  // namespace
+
 TSnapPoint SnapPoint(float X, float Y) {
-  // nearbyint rounds halves to even, as the rest of the system rounds.
-  return TSnapPoint{static_cast<TFixed8>(std::nearbyint(static_cast<double>(X) * SubPixels)),
-                    static_cast<TFixed8>(std::nearbyint(static_cast<double>(Y) * SubPixels))};
+  // Halves go to even, as the rest of the system rounds. |X| * 256 <= 2^29.
+  return TSnapPoint{static_cast<TFixed8>(RoundToEven(static_cast<double>(X) * SubPixels)),
+                    static_cast<TFixed8>(RoundToEven(static_cast<double>(Y) * SubPixels))};
 }
 
 int64_t Area2(const TSnapPoint& A, const TSnapPoint& B, const TSnapPoint& C) {

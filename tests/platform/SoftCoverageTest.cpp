@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/soft3d/SpanRasterizer.h"
 #include "tests/platform/SoftTestSupport.h"
 
 namespace {
@@ -105,6 +106,28 @@ INSTANTIATE_TEST_SUITE_P(
         {"WholeTargetShifted", -0.5f, -0.5f, 639.5f, 479.5f, 0, 639, 0, 479},
     }),
     [](const testing::TestParamInfo<TQuadCase>& Info) { return Info.param.Name; });
+
+// Snapping rounds to the nearest 1/256 with halves to even (as nearbyint does) over the whole
+// coordinate range, ties and the largest positions included.
+TEST(SoftCoverage, SnapRoundsHalvesToEven) {
+  std::mt19937 Random(3);
+  std::uniform_real_distribution<float> Anywhere(-MaxCoordinate, MaxCoordinate);
+  std::uniform_int_distribution<int32_t> Sub(-(1 << 20), 1 << 20);
+  std::vector<float> Values = {0.0f, -0.0f, 0.5f / 256, 1.5f / 256, -0.5f / 256, -2.5f / 256,
+                               MaxCoordinate, -MaxCoordinate, 1e-30f, 1000.123f};
+  for (int I = 0; I < 2000; ++I) {
+    Values.push_back(Anywhere(Random));
+    // Exact ties: odd multiples of 1/512.
+    Values.push_back(static_cast<float>(2 * Sub(Random) + 1) / 512.0f);
+  }
+  for (const float Value : Values) {
+    SCOPED_TRACE(Value);
+    const auto Expected = static_cast<int64_t>(std::nearbyint(static_cast<double>(Value) * 256));
+    const TSnapPoint Point = SnapPoint(Value, -Value);
+    EXPECT_EQ(Point.X, Expected);
+    EXPECT_EQ(Point.Y, -Expected);
+  }
+}
 
 // An edge moved in 1/4096 steps: positions snap to 1/256 before the exact rule applies.
 TEST(SoftCoverage, EdgesSnapToAByteOfSubpixel) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/soft3d/Surface.h"
+
 namespace {
 
 constexpr int64_t SubPixels = 256;
@@ -224,7 +226,10 @@ void ScanConvexPolygon(std::span<const TSnapPoint> Points, int32_t Width, int32_
     Spans.End.resize(Rows);
   }
   std::fill_n(Spans.Begin.begin(), Rows, 0);
-  std::fill_n(Spans.End.begin(), Rows, Width);
+  // The widest stores: left to itself the compiler stores one bound at a time. A uint32_t
+  // may alias an int32_t, and Width and Rows lie below 2^14 and 2^31.
+  FillPixels(reinterpret_cast<uint32_t*>(Spans.End.data()), static_cast<int32_t>(Rows),
+             static_cast<uint32_t>(Width));
   // Each edge bounds only the rows its closed y-range spans: the polygon is convex, so in
   // any other row the edges that do span it imply its half-plane. Left edges raise Begin,
   // right edges lower End, both clipped to the target's columns [0, Width).

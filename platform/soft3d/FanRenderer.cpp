@@ -145,19 +145,20 @@ void ShadePrimitive(const TSurfaceView& Target, const TTexelView* Texture,
                     const TPipelineState& State, const TColorPlanes& Colors,
                     const TTexturePlanes& Raw, const TSpanList& Spans, TRenderPath Path,
                     TFillBatch& Batch) {
-  TShadeSetup Setup{Texture, {}, Colors, State};
   const bool Fast = Path == TRenderPath::Fastest;
-  if (Texture == nullptr) {
-    if (Fast && Setup.Colors.Flat && !State.AlphaBlend) {
-      // One fragment for the whole primitive, and one alpha test.
-      const uint32_t Diffuse = Setup.Colors.Color;
-      if (State.AlphaTest &&
-          !PassesAlphaTest(State.AlphaFunc, AlphaForTest(State.Alpha, 0xFFFFFFFFu, Diffuse),
-                           State.AlphaRef))
-        return;
-      Batch.Add(Target, Spans, CombineStage(State.Color, State.Alpha, 0xFFFFFFFFu, Diffuse));
+  // Before the set-up is built: the merged fill needs none of it.
+  if (Texture == nullptr && Fast && Colors.Flat && !State.AlphaBlend) {
+    // One fragment for the whole primitive, and one alpha test.
+    const uint32_t Diffuse = Colors.Color;
+    if (State.AlphaTest &&
+        !PassesAlphaTest(State.AlphaFunc, AlphaForTest(State.Alpha, 0xFFFFFFFFu, Diffuse),
+                         State.AlphaRef))
       return;
-    }
+    Batch.Add(Target, Spans, CombineStage(State.Color, State.Alpha, 0xFFFFFFFFu, Diffuse));
+    return;
+  }
+  TShadeSetup Setup{Texture, {}, Colors, State};
+  if (Texture == nullptr) {
     Batch.Flush();
     ShadeWithSampling<TSampling::None>(Setup, Spans, Target);
     return;

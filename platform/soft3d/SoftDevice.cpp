@@ -143,6 +143,8 @@ HRESULT TSoftDevice::SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) {
 }
 
 HRESULT TSoftDevice::SetFVF(DWORD FVF) {
+  // The game sets the format before every draw; an unchanged one needs no new layout.
+  if (FVF == FFvf && FVF != 0) return D3D_OK;
   const std::optional<TVertexLayout> Layout = DescribeVertexFormat(FVF);
   if (!Layout) return D3DERR_INVALIDCALL;
   FFvf = FVF;

@@ -27,16 +27,3 @@ std::optional<TVertexLayout> DescribeVertexFormat(DWORD FVF) {
   }
   return Layout;
 }
-
-TDrawVertex ReadVertex(const std::byte* Data, const TVertexLayout& Layout) {
-  // The caller's bytes carry no alignment promise: every field is copied out.
-  TDrawVertex Vertex;
-  std::memcpy(&Vertex.X, Data, sizeof(float));
-  std::memcpy(&Vertex.Y, Data + sizeof(float), sizeof(float));
-  if (Layout.HasDiffuse) std::memcpy(&Vertex.Color, Data + Layout.DiffuseOffset, sizeof(uint32_t));
-  if (Layout.HasTexCoord) {
-    std::memcpy(&Vertex.U, Data + Layout.TexCoordOffset, sizeof(float));
-    std::memcpy(&Vertex.V, Data + Layout.TexCoordOffset + sizeof(float), sizeof(float));
-  }
-  return Vertex;
-}

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "platform/D3D9Api.h"
@@ -29,5 +30,19 @@ struct TDrawVertex {
 // Nothing for a format outside the supported set.
 std::optional<TVertexLayout> DescribeVertexFormat(DWORD FVF);
 
-// Reads one vertex from Data, which holds at least Layout.Stride bytes.
-TDrawVertex ReadVertex(const std::byte* Data, const TVertexLayout& Layout);
+// Reads one vertex from Data, which holds at least Layout.Stride bytes. Inline, and through
+// scalars: fields stored one by one into a struct that is then copied as a whole are read
+// back by one wide load, which stalls on the narrow stores.
+inline TDrawVertex ReadVertex(const std::byte* Data, const TVertexLayout& Layout) {
+  // The caller's bytes carry no alignment promise: every field is copied out.
+  float X = 0.0f, Y = 0.0f, U = 0.0f, V = 0.0f;
+  uint32_t Color = 0xFFFFFFFFu;
+  std::memcpy(&X, Data, sizeof(float));
+  std::memcpy(&Y, Data + sizeof(float), sizeof(float));
+  if (Layout.HasDiffuse) std::memcpy(&Color, Data + Layout.DiffuseOffset, sizeof(uint32_t));
+  if (Layout.HasTexCoord) {
+    std::memcpy(&U, Data + Layout.TexCoordOffset, sizeof(float));
+    std::memcpy(&V, Data + Layout.TexCoordOffset + sizeof(float), sizeof(float));
+  }
+  return TDrawVertex{X, Y, U, V, Color};
+}

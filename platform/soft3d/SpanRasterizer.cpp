@@ -300,8 +300,11 @@ void ScanRectangle(TFixed8 X0, TFixed8 Y0, TFixed8 X1, TFixed8 Y1, int32_t Width
     Spans.Begin.resize(Rows);
     Spans.End.resize(Rows);
   }
-  std::fill_n(Spans.Begin.begin(), Rows, static_cast<int32_t>(Left));
-  std::fill_n(Spans.End.begin(), Rows, static_cast<int32_t>(Right));
+  // Wide stores, as for the polygon's preset bounds; both lie in [0, Width].
+  FillPixels(reinterpret_cast<uint32_t*>(Spans.Begin.data()), static_cast<int32_t>(Rows),
+             static_cast<uint32_t>(Left));
+  FillPixels(reinterpret_cast<uint32_t*>(Spans.End.data()), static_cast<int32_t>(Rows),
+             static_cast<uint32_t>(Right));
   Spans.FirstRow = static_cast<int32_t>(Top);
   Spans.EndRow = static_cast<int32_t>(Bottom);
   Spans.MinX = static_cast<int32_t>(Left);

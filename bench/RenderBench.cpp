@@ -76,7 +76,9 @@ public:
     for (const TBenchSprite& S : Sprites) Sprite(S);
   }
   void Shadows() {
+    // Shadows unbind the sheet; the next sprite binds it again, as the game's device does.
     FDevice->SetTexture(0, nullptr);
+    FBound = false;
     for (const auto& Quad : FFrame.Shadows) {
       TFillVertex Fan[4];
       for (int I = 0; I < 4; ++I) Fan[I] = {Quad[2 * I], Quad[2 * I + 1], 0.5f, 1, 0xFF000000u};
@@ -133,10 +135,6 @@ private:
   IDirect3DDevice9* FDevice = nullptr;
   IDirect3DTexture9* FSheet = nullptr;
   bool FBound = false;
-
-public:
-  // Shadows unbind the sheet; the next sprite binds it again, as the game's device does.
-  void ForgetBinding() { FBound = false; }
 };
 
 const TBenchFrame& Frame() {
@@ -146,10 +144,7 @@ const TBenchFrame& Frame() {
 
 void BM_Soft3dFrame(benchmark::State& State) {
   TSoftRenderer Renderer(Frame());
-  for (auto _ : State) {
-    Renderer.ForgetBinding();
-    Renderer.Frame();
-  }
+  for (auto _ : State) Renderer.Frame();
 }
 BENCHMARK(BM_Soft3dFrame)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
@@ -157,10 +152,7 @@ BENCHMARK(BM_Soft3dFrame)->Unit(benchmark::kMillisecond)->Repetitions(15)->Repor
 // presented frame.
 void BM_Soft3dFrameWithoutPresent(benchmark::State& State) {
   TSoftRenderer Renderer(Frame());
-  for (auto _ : State) {
-    Renderer.ForgetBinding();
-    Renderer.Frame(false);
-  }
+  for (auto _ : State) Renderer.Frame(false);
 }
 BENCHMARK(BM_Soft3dFrameWithoutPresent)->Unit(benchmark::kMillisecond)->Repetitions(15)
     ->ReportAggregatesOnly(true);
@@ -173,7 +165,7 @@ void BM_Soft3dPass(benchmark::State& State) {
     switch (State.range(0)) {
       case 0: Renderer.Clear(); break;
       case 1: Renderer.Sprites(Frame().Floors); break;
-      case 2: Renderer.ShadowScene(); Renderer.ForgetBinding(); break;
+      case 2: Renderer.ShadowScene(); break;
       case 3: Renderer.Sprites(Frame().WallBases); Renderer.Sprites(Frame().WallTops); break;
       case 4: Renderer.Actors(); break;
       default: Renderer.Present(); break;

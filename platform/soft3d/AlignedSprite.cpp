@@ -77,6 +77,9 @@ void CopyTexelRect(const TSurfaceView& Target, const TTexelView& Texture, const 
 template <bool Blend, bool Test>
 void ShadeTexelRect(const TSurfaceView& Target, const TTexelView& Texture,
                     const TPipelineState& State, uint32_t Diffuse, const TTexelRect& R) {
+  // With the texel's alpha in the fragment (alone or modulated), a texel alpha of 0 gives a
+  // fragment alpha of 0.
+  const bool TexelAlphaDecides = State.Alpha != TCombine::Diffuse;
   int32_t J = R.J;
   for (int32_t Row = R.Top; Row < R.Bottom; ++Row) {
     const uint32_t* Source = Texture.Texels + static_cast<int64_t>(J) * Texture.Pitch;
@@ -85,6 +88,11 @@ void ShadeTexelRect(const TSurfaceView& Target, const TTexelView& Texture,
     for (int32_t Px = R.Left; Px < R.Right; ++Px) {
       const uint32_t Texel = Source[I];
       if (++I == Texture.Width) I = 0;
+      // A fragment alpha of 0 blends to the destination unchanged, whatever the test says:
+      // the transparent surround of a figure costs nothing.
+      if constexpr (Blend) {
+        if (TexelAlphaDecides && (Texel >> 24) == 0) continue;
+      }
       if constexpr (Test) {
         if (!PassesAlphaTest(State.AlphaFunc, AlphaForTest(State.Alpha, Texel, Diffuse),
                              State.AlphaRef))

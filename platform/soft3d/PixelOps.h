@@ -9,8 +9,10 @@
 
 inline uint32_t ChannelOf(uint32_t Pixel, int Shift) { return (Pixel >> Shift) & 0xFFu; }
 
-// MODULATE of two 8-bit values: round(t*d/255).
-inline uint32_t Modulate8(uint32_t T, uint32_t D) { return (T * D + 127u) / 255u; }
+// MODULATE of two 8-bit values: round(t*d/255) = (t*d + 127) / 255. The division is spelled
+// as its multiply-shift (exact for every numerator below 2^16): GCC emits a real divide when
+// it judges a pixel loop cold, which tripled the cost of blended sprites.
+inline uint32_t Modulate8(uint32_t T, uint32_t D) { return ((T * D + 127u) * 0x8081u) >> 23; }
 
 // The blend unit's 8-bit product; exact round(x*y/255) except for 24 pairs, one lower.
 inline uint32_t Mul8(uint32_t X, uint32_t Y) {

@@ -45,6 +45,13 @@ TEST(SoftPixelOps, ModulateFollowsTheMeasuredTable) {
           << "t " << Values[T] << " d " << Values[D];
 }
 
+// The measured rule for every pair, not only the table's: round(t*d/255).
+TEST(SoftPixelOps, ModulateRoundsEveryProduct) {
+  for (uint32_t T = 0; T < 256; ++T)
+    for (uint32_t D = 0; D < 256; ++D)
+      ASSERT_EQ(Modulate8(T, D), (T * D + 127u) / 255u) << "t " << T << " d " << D;
+}
+
 TEST(SoftPixelOps, MissingInputsActAsOpaqueWhite) {
   TSoftFixture Fixture;
   Fixture.Device().SetRenderState(D3DRS_ALPHABLENDENABLE, 1);

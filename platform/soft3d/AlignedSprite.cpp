@@ -93,16 +93,7 @@ void ShadeTexelRect(const TSurfaceView& Target, const TTexelView& Texture,
       if constexpr (Blend) {
         if (TexelAlphaDecides && (Texel >> 24) == 0) continue;
       }
-      if constexpr (Test) {
-        if (!PassesAlphaTest(State.AlphaFunc, AlphaForTest(State.Alpha, Texel, Diffuse),
-                             State.AlphaRef))
-          continue;
-      }
-      const uint32_t Fragment = CombineStage(State.Color, State.Alpha, Texel, Diffuse);
-      if constexpr (Blend)
-        Dst[Px] = BlendSrcOver(Fragment, Dst[Px]);
-      else
-        Dst[Px] = Fragment;
+      ShadePixel<Blend, Test>(State, Texel, Diffuse, Dst[Px]);
     }
     if (++J == Texture.Height) J = 0;
   }

@@ -83,16 +83,7 @@ void ShadeSpans(const TShadeSetup& Setup, const TSpanList& Spans, const TSurface
         T = TPlane.Next(T);
       }
       if (Gouraud) Gouraud->Step();
-      if constexpr (Test) {
-        if (!PassesAlphaTest(State.AlphaFunc, AlphaForTest(State.Alpha, Texel, Diffuse),
-                             State.AlphaRef))
-          continue;
-      }
-      const uint32_t Fragment = CombineStage(State.Color, State.Alpha, Texel, Diffuse);
-      if constexpr (Blend)
-        Dst[Px] = BlendSrcOver(Fragment, Dst[Px]);
-      else
-        Dst[Px] = Fragment;
+      ShadePixel<Blend, Test>(State, Texel, Diffuse, Dst[Px]);
     }
   }
 }

@@ -92,3 +92,19 @@ inline uint32_t BlendSrcOver(uint32_t Source, uint32_t Dest) {
   }
   return Out;
 }
+
+// One pixel after sampling: the alpha test, the texture stage, then blend or replace.
+template <bool Blend, bool Test>
+inline void ShadePixel(const TPipelineState& State, uint32_t Texel, uint32_t Diffuse,
+                       uint32_t& Dst) {
+  if constexpr (Test) {
+    if (!PassesAlphaTest(State.AlphaFunc, AlphaForTest(State.Alpha, Texel, Diffuse),
+                         State.AlphaRef))
+      return;
+  }
+  const uint32_t Fragment = CombineStage(State.Color, State.Alpha, Texel, Diffuse);
+  if constexpr (Blend)
+    Dst = BlendSrcOver(Fragment, Dst);
+  else
+    Dst = Fragment;
+}

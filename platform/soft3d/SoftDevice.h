@@ -42,12 +42,6 @@ public:
                           UINT VertexStreamZeroStride) override;
   HRESULT SetFVF(DWORD FVF) override;
 
-  // For tests: the back buffer as drawn so far (the X byte undefined).
-  TSurfaceView BackBuffer() {
-    FRenderer.Flush();
-    return FBackBuffer.View();
-  }
-
 private:
   ~TSoftDevice() override;
 

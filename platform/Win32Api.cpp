@@ -1,16 +1,11 @@
 // The window sizing calls and GetAsyncKeyState of Win32Api.h over our window objects.
 #include "platform/Win32Api.h"
 
-#include <array>
-#include <cstddef>
-
 #include "platform/KeyState.h"
 #include "platform/PlatformWindow.h"
 
 namespace {
 RECT FrameMetrics{0, 0, 0, 0};
-std::array<bool, 256> HeldKeys{};
-TKeyboardReader KeyboardReader = nullptr;
 
 bool IsFramed(DWORD Style) {
   return (Style & WS_POPUP) == 0 || (Style & (WS_CAPTION | WS_THICKFRAME)) != 0;
@@ -57,16 +52,5 @@ BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL) {
 }
 
 SHORT GetAsyncKeyState(int vKey) {
-  if (vKey < 0 || vKey > 255) return 0;
-  const bool Down = HeldKeys[static_cast<std::size_t>(vKey)] ||
-                    (KeyboardReader != nullptr && KeyboardReader(vKey));
-  return Down ? static_cast<SHORT>(-32768) : SHORT{0};
+  return IsKeyDown(vKey) ? static_cast<SHORT>(-32768) : SHORT{0};
 }
-
-void SetKeyHeld(int32_t VirtualKey, bool Held) {
-  if (VirtualKey >= 0 && VirtualKey <= 255) HeldKeys[static_cast<std::size_t>(VirtualKey)] = Held;
-}
-
-void ReleaseAllKeys() { HeldKeys.fill(false); }
-
-void SetKeyboardReader(TKeyboardReader Reader) { KeyboardReader = Reader; }

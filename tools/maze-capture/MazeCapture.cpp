@@ -11,6 +11,7 @@
 #include "platform/Win32Api.h"
 #include "platform/Window.h"
 #include "tools/maze-capture/CaptureArgs.h"
+#include "tools/maze-capture/HoldKeys.h"
 #include "tools/maze-capture/UsageError.h"
 #include "util/image/ImageError.h"
 #include "util/image/PngWriter.h"
@@ -21,13 +22,6 @@ namespace {
 
 constexpr int32_t WindowWidth = 640;
 constexpr int32_t WindowHeight = 480;
-
-void HoldKeys(uint8_t Keys) {
-  SetKeyHeld(VK_UP, (Keys & KeyUp) != 0);
-  SetKeyHeld(VK_DOWN, (Keys & KeyDown) != 0);
-  SetKeyHeld(VK_LEFT, (Keys & KeyLeft) != 0);
-  SetKeyHeld(VK_RIGHT, (Keys & KeyRight) != 0);
-}
 
 // The window is released whichever way the run ends.
 class TOffscreenWindow {

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/FrameTap.h"
 #include "util/UUtils.h"
 
 namespace {
@@ -417,7 +418,9 @@ bool TD3DDevice::BeginScene() { return FDevice && FDevice->BeginScene() == D3D_O
 bool TD3DDevice::EndScene() { return FDevice && FDevice->EndScene() == D3D_OK; }
 
 bool TD3DDevice::Present() {
-  return FDevice && FDevice->Present(nullptr, nullptr, FHandle, nullptr) == D3D_OK;
+  if (!FDevice) return false;
+  TapFrameBeforePresent(*FDevice.Get(), FHandle);
+  return FDevice->Present(nullptr, nullptr, FHandle, nullptr) == D3D_OK;
 }
 
 void TD3DDevice::BindTexture(DWORD Stage, IDirect3DBaseTexture9* Texture) {

@@ -11,6 +11,12 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+
+// The game's key reads go through the held-keys seam (platform/KeyState.h), as they do off
+// Windows, so that keys held by tools are OR-ed with the real keyboard the same way. Only
+// platform/win32/Win32Keyboard.cpp reads the system's own GetAsyncKeyState.
+SHORT HeldOrPressedKeyState(int vKey);
+#define GetAsyncKeyState HeldOrPressedKeyState
 #else
 #include <cstdint>
 

@@ -1,0 +1,12 @@
+// Start-up failures on Windows: the line on standard error for scripts and consoles, and a
+// message box for the person who double-clicked the program.
+#include "platform/StartupReport.h"
+
+#include <iostream>
+
+#include "platform/Win32Api.h"
+
+void ReportStartupFailure(const std::string& Title, const std::string& Line) {
+  std::cerr << Line << std::endl;
+  MessageBoxA(nullptr, Line.c_str(), Title.c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}

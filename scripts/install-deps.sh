@@ -6,6 +6,12 @@ MAZE_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 MAZE_TEST_PACKAGES=(xvfb xauth xdotool x11-utils x11-apps imagemagick)
+# The Windows cross-build (mingw-w64, nasm for libjpeg-turbo's SIMD, dpkg-dev for
+# apt-get source, zip) and Wine to run what it builds.
+MAZE_WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64 nasm dpkg-dev zip unzip
+  wine wine64
+)
 
 maze_install_packages() {
   local missing=() pkg

@@ -35,6 +35,8 @@ fetch_jpeg_source() {
     -o "Dir::Etc::SourceList=${apt_dir}/sources.list"
     -o "Dir::Etc::SourceParts=${apt_dir}/sources.list.d"
     -o "Dir::State::Lists=${apt_dir}/lists"
+    # The private folders are root's; apt's download user could not write into them.
+    -o "APT::Sandbox::User=root"
   )
   apt-get "${options[@]}" update -qq
   (cd "${out}/src" && apt-get "${options[@]}" source -qq libjpeg-turbo)
@@ -53,8 +55,12 @@ build_jpeg() {
   cmake -S "${src_dir}" -B "${out}/jpeg-build" -DCMAKE_TOOLCHAIN_FILE="${toolchain}" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="${deps}" \
     -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON
-  cmake --build "${out}/jpeg-build" -j"${jobs}"
-  cmake --install "${out}/jpeg-build"
+  # Only the library: the command-line tools would double the build time.
+  cmake --build "${out}/jpeg-build" -j"${jobs}" --target jpeg-static
+  mkdir -p "${deps}/include" "${deps}/lib"
+  cp "${src_dir}/jpeglib.h" "${src_dir}/jmorecfg.h" "${src_dir}/jerror.h" \
+    "${out}/jpeg-build/jconfig.h" "${deps}/include/"
+  cp "${out}/jpeg-build/libjpeg.a" "${deps}/lib/"
 }
 
 build_game() {

@@ -8,16 +8,24 @@
 
 #include "platform/PlatformWindow.h"
 #include "platform/soft3d/DeviceCaps.h"
+#include "platform/soft3d/RenderPath.h"
 #include "platform/soft3d/SoftTexture.h"
 #include "platform/soft3d/SpanRasterizer.h"
 
 namespace {
+
+// One thread draws (the user-interface thread), so a plain variable serves.
+TRenderPath CurrentRenderPath = TRenderPath::Fastest;
 
 bool IsDrawableCoordinate(float Value) {
   return std::isfinite(Value) && std::fabs(Value) <= MaxCoordinate;
 }
 
 }  // namespace
+
+void SetSoftRenderPath(TRenderPath Path) { CurrentRenderPath = Path; }
+
+TRenderPath SoftRenderPath() { return CurrentRenderPath; }
 
 TSoftDevice::TSoftDevice(IDirect3D9* Parent, HWND Window, int32_t Width, int32_t Height)
     : FParent(Parent),
@@ -177,9 +185,9 @@ HRESULT TSoftDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Primit
   }
   if (FTexture != nullptr) {
     const TTexelView Texels = FTexture->TopLevel();
-    FRenderer.DrawFan(FBackBuffer.View(), &Texels, State, FVertices);
+    FRenderer.DrawFan(FBackBuffer.View(), &Texels, State, FVertices, CurrentRenderPath);
   } else {
-    FRenderer.DrawFan(FBackBuffer.View(), nullptr, State, FVertices);
+    FRenderer.DrawFan(FBackBuffer.View(), nullptr, State, FVertices, CurrentRenderPath);
   }
   return D3D_OK;
 }

@@ -11,7 +11,7 @@
 #include "platform/Win32Api.h"
 #include "platform/Window.h"
 #include "tools/maze-capture/CaptureArgs.h"
-#include "tools/maze-capture/UsageError.h"
+#include "game/UUsageError.h"
 #include "util/image/ImageError.h"
 #include "util/image/PngWriter.h"
 #include "world/UPlayer.h"
@@ -45,6 +45,7 @@ private:
 int Run(const TCaptureArgs& Args) {
   TOffscreenWindow Window;
   TGameMain Game;
+  Game.Level = Args.Level;
   Game.Setup(Window.Handle(), WindowWidth, WindowHeight, 16, false);
   for (int32_t Tick = 0; Tick < Args.Ticks; ++Tick) {
     HoldKeys(Args.Keys.KeysAt(Tick));

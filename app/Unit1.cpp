@@ -5,6 +5,7 @@
 #include "game/USetupError.h"
 
 TForm1* Form1 = nullptr;
+TGameOptions GameOptions;
 std::unique_ptr<TGameMain> GameMain;
 std::string StartupError;
 
@@ -35,6 +36,12 @@ void TForm1::FormShow(TObject*) {
   if (FShown) return;
   FShown = true;
   auto Game = std::make_unique<TGameMain>();
+  Game->Level = GameOptions.Level;
+  // Started from a menu or any other folder, an installed game finds its tile sheet beside
+  // its executable, as bin/../share/maze/tiles.bmp.
+  const std::string ProgramFolder = Application.ProgramFolder();
+  if (!ProgramFolder.empty())
+    Game->TileSheetPaths.push_back(ProgramFolder + "../share/maze/tiles.bmp");
   try {
     Game->Setup(Handle(), GameWidth, GameHeight, GameBitsPerPixel, GameFullscreen);
   } catch (const TSetupError& Error) {

@@ -85,6 +85,9 @@ public:
   void Run();
   // Ends Run once the current event handler returns, as closing the main form does.
   void Terminate();
+  // The folder holding the program's executable, ending in a separator; empty when the
+  // platform cannot tell. An installed program finds its data from here.
+  std::string ProgramFolder() const;
 
 private:
   void AdoptForm(std::unique_ptr<TForm> Form);

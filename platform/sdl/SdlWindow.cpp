@@ -8,6 +8,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/FrameFit.h"
+
 namespace {
 
 // SDL refuses larger windows on most drivers; a client area is clamped into this range.
@@ -31,6 +33,24 @@ struct TSurfaceDeleter {
   void operator()(SDL_Surface* Surface) const { SDL_FreeSurface(Surface); }
 };
 using TSurfacePtr = std::unique_ptr<SDL_Surface, TSurfaceDeleter>;
+
+// A client area of another size than the frame (full screen, resized by hand): the frame
+// goes where FitFrame puts it, on black.
+void BlitFitted(SDL_Surface& Source, SDL_Surface& Target, bool SameFormat) {
+  const TFrameRect Place = FitFrame(Target.w, Target.h, Source.w, Source.h);
+  SDL_FillRect(&Target, nullptr, SDL_MapRGB(Target.format, 0, 0, 0));
+  if (Place.Width == 0) return;
+  SDL_Rect Dest{Place.Left, Place.Top, Place.Width, Place.Height};
+  const bool WholeScale = Place.Width % Source.w == 0 && Place.Height % Source.h == 0;
+  if (Place.Width == Source.w) {
+    SDL_BlitSurface(&Source, nullptr, &Target, &Dest);
+  } else if (WholeScale || !SameFormat ||
+             SDL_SoftStretchLinear(&Source, nullptr, &Target, &Dest) != 0) {
+    // Nearest-neighbour: at a whole scale every source pixel becomes a crisp square. Only
+    // a frame shrunk below 1:1 is filtered, where SDL can.
+    SDL_BlitScaled(&Source, nullptr, &Target, &Dest);
+  }
+}
 
 }  // namespace
 
@@ -149,9 +169,8 @@ void TSdlWindow::Repaint() {
   SDL_SetSurfaceBlendMode(Source.get(), SDL_BLENDMODE_NONE);
   if (Target->w == FFrameWidth && Target->h == FFrameHeight) {
     SDL_BlitSurface(Source.get(), nullptr, Target, nullptr);
-  } else if (!SameFormat || SDL_SoftStretchLinear(Source.get(), nullptr, Target, nullptr) != 0) {
-    // A client area resized by hand shows the frame stretched, filtered where SDL can.
-    SDL_BlitScaled(Source.get(), nullptr, Target, nullptr);
+  } else {
+    BlitFitted(*Source, *Target, SameFormat);
   }
   SDL_UpdateWindowSurface(FWindow.get());
 }
@@ -168,6 +187,8 @@ void TSdlWindow::DisplaySize(int32_t& Width, int32_t& Height) const {
   Width = Client.right - Client.left;
   Height = Client.bottom - Client.top;
 }
+
+void TSdlWindow::ToggleFullscreen() { SetFullscreen(!FFullscreen); }
 
 bool TSdlWindow::SetFullscreen(bool Fullscreen) {
   const Uint32 Flags = Fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u;

@@ -31,6 +31,11 @@ public:
   void DisplaySize(int32_t& Width, int32_t& Height) const override;
   bool SetFullscreen(bool Fullscreen) override;
 
+  // Between the framed window and desktop full screen, as the player asks (F11, Alt+Enter);
+  // the frame keeps its size and is shown fitted to the new client area.
+  void ToggleFullscreen();
+  bool IsFullscreen() const { return FFullscreen; }
+
   void SetCaption(const std::string& Caption);
   // Maps the window and gives it the keyboard focus. Once mapped, the window manager's
   // decorations are known: they become the frame metrics, and the outer frame last asked

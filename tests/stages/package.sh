@@ -171,12 +171,14 @@ fi
 deb=$(ls "$build"/maze_*.deb 2>/dev/null | head -n 1)
 if [ -n "$deb" ]; then
   contents=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | sort)
-  check "the package holds the installed files under /usr" [ "$contents" = "$expected" ]
+  # Debian's place for a game's program is /usr/games.
+  check "the package holds the installed files under /usr, the program in /usr/games" \
+    [ "$contents" = "$(echo "$expected" | sed 's|^bin/|games/|' | sort)" ]
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "  Depends: $depends"
   check "its Depends names SDL2" grep -q 'libsdl2' <<<"$depends"
   check "its Depends names libjpeg" grep -q 'libjpeg' <<<"$depends"
-  lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1
+  lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
   sed 's/^/  lintian: /' "$work/lintian.log"
   check "lintian reports no errors" bash -c "! grep -q '^E:' '$work/lintian.log'"
 else

@@ -3,6 +3,8 @@
 
 #include "game/UGameMain.h"
 #include "game/USetupError.h"
+#include "game/UTileSheetLookup.h"
+#include "game/UWindowIcon.h"
 
 TForm1* Form1 = nullptr;
 TGameOptions GameOptions;
@@ -49,6 +51,8 @@ void TForm1::FormShow(TObject*) {
     Close();
     return;
   }
+  // The same sheet the game loaded: its player's figure becomes the window's icon.
+  SetIcon(ReadWindowIcon(FindTileSheet(Game->TileSheetPaths)), WindowIconSize, WindowIconSize);
   GameMain = std::move(Game);
 }
 

@@ -198,6 +198,17 @@ bool TSdlWindow::SetFullscreen(bool Fullscreen) {
   return true;
 }
 
+void TSdlWindow::SetIcon(std::span<const uint32_t> Pixels, int32_t Width, int32_t Height) {
+  if (Width <= 0 || Height <= 0 ||
+      Pixels.size() != static_cast<size_t>(Width) * static_cast<size_t>(Height))
+    return;
+  // SDL copies the pixels into the window's icon property; the surface only lends them.
+  const TSurfacePtr Icon(SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(Pixels.data()), Width, Height, 32, Width * 4,
+      SDL_PIXELFORMAT_ARGB8888));
+  if (Icon) SDL_SetWindowIcon(FWindow.get(), Icon.get());
+}
+
 void TSdlWindow::SetCaption(const std::string& Caption) {
   SDL_SetWindowTitle(FWindow.get(), Caption.c_str());
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
   bool IsFullscreen() const { return FFullscreen; }
 
   void SetCaption(const std::string& Caption);
+  // Pixels 0xAARRGGBB, top row first; ignored unless there are Width * Height of them.
+  void SetIcon(std::span<const uint32_t> Pixels, int32_t Width, int32_t Height);
   // Maps the window and gives it the keyboard focus. Once mapped, the window manager's
   // decorations are known: they become the frame metrics, and the outer frame last asked
   // for is applied again with them.

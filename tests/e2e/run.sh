@@ -131,6 +131,7 @@ start_game "$dir"
 if wid=$(find_window "$game_pid"); then
   pass "window Form1 appears"
   check "client area is 640 x 480" [ "$(client_size "$wid")" = "640 480" ]
+  check "it has the player's figure as a 48 x 48 icon" bash -c "xprop -id '$wid' _NET_WM_ICON | grep -q 'Icon (48 x 48)'"
 
   xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
   sleep 0.5

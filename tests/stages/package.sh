@@ -120,6 +120,7 @@ done
 (cd "$work" && "$build/maze-capture" --ticks 1 --out "$work/bare.png")
 if [ -n "$wid" ]; then
   pass "the installed game's window appears"
+  check "with the player's figure as its icon" bash -c "xprop -id '$wid' _NET_WM_ICON | grep -q 'Icon (48 x 48)'"
   sleep 0.5
   import -window "$wid" "$work/installed.png"
   differ=$(scene_differs_by "$work/installed.png" "$work/capture.png")

@@ -9,9 +9,10 @@ std::string FindTileSheet(std::span<const std::string> Candidates) {
   assert(!Candidates.empty());
   for (const std::string& Candidate : Candidates) {
     std::error_code Error;
-    // A dangling link counts as present too, so that it is reported rather than skipped.
-    if (std::filesystem::symlink_status(Candidate, Error).type() !=
-        std::filesystem::file_type::not_found && !Error)
+    // A link to nothing is missing, as it is to the loader. A place that cannot even be
+    // looked at (a folder without search permission) counts as there: the loader then says
+    // why it cannot read it.
+    if (std::filesystem::status(Candidate, Error).type() != std::filesystem::file_type::not_found)
       return Candidate;
   }
   return Candidates.front();

@@ -56,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TLookupCase{"NeitherGivesTheFirst", TEntry::Missing, TEntry::Missing, 0},
                     // Present but not loadable: the loader reports it, nothing hides it.
                     TLookupCase{"FirstIsAFolder", TEntry::Folder, TEntry::File, 0},
-                    TLookupCase{"FirstIsADanglingLink", TEntry::DanglingLink, TEntry::File, 0}),
+                    TLookupCase{"FirstIsADanglingLink", TEntry::DanglingLink, TEntry::File, 1},
+                    TLookupCase{"BothDanglingGivesTheFirst", TEntry::DanglingLink,
+                                TEntry::DanglingLink, 0}),
     [](const testing::TestParamInfo<TLookupCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

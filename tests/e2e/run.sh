@@ -198,6 +198,26 @@ else
 fi
 stop_game "$game_pid"
 
+# --- maze --level 2 plays the second layout ---
+dir=$(make_dir)
+(cd "$dir" && "$capture" --ticks 1 --out level1.png && "$capture" --ticks 1 --level 2 --out level2.png) >"$work/cap.out" 2>&1
+(cd "$dir" && exec "$maze" --level 2) >"$dir/out" 2>"$dir/err" &
+game_pid=$!
+started+=("$game_pid")
+if wid=$(find_window "$game_pid"); then
+  sleep 0.5
+  import -window "$wid" "$work/level2.png"
+  check "maze --level 2 shows the second layout's opening" scene_matches "$work/level2.png" "$dir/level2.png"
+  check "not the first's" bash -c "! { $(declare -f scene_matches); scene_matches '$work/level2.png' '$dir/level1.png'; }"
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  xdotool key Escape
+  wait_exit "$game_pid" 2
+  check_status "Esc ends the second layout's game" "$dir" 0
+else
+  fail "maze --level 2" "no window: $(head -n 3 "$dir/err")"
+fi
+stop_game "$game_pid"
+
 # --- The command line ---
 for args in "--level 3" "--level" "--fast" "2"; do
   dir=$(make_dir bare)

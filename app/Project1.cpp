@@ -1,15 +1,25 @@
-// Program entry: one form, one message loop; start-up failures are reported here.
+// Program entry: the command line, one form, one message loop; start-up failures are
+// reported here.
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Unit1.h"
+#include "game/UUsageError.h"
 #include "platform/Forms.h"
 #include "platform/StartupReport.h"
 
-int main() {
+int main(int argc, char** argv) {
+  try {
+    const std::vector<std::string> Words(argv + (argc > 0 ? 1 : 0), argv + argc);
+    GameOptions = ParseGameArgs(Words);
+  } catch (const TUsageError& Error) {
+    std::cerr << "maze: " << Error.what() << '\n' << GameUsage << '\n';
+    return 2;
+  }
   std::string Error;
   if (!Application.Initialize(Error)) {
     ReportStartupFailure("maze", "maze: the display could not be opened: " + Error);

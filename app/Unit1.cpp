@@ -5,8 +5,11 @@
 
 #include "game/UGameMain.h"
 #include "game/USetupError.h"
+#include "game/UTileSheetLookup.h"
+#include "game/UWindowIcon.h"
 
 TForm1* Form1 = nullptr;
+TGameOptions GameOptions;
 std::unique_ptr<TGameMain> GameMain;
 std::string StartupError;
 std::unique_ptr<TTickStats> TickStats;
@@ -43,6 +46,12 @@ void TForm1::FormShow(TObject*) {
   if (FShown) return;
   FShown = true;
   auto Game = std::make_unique<TGameMain>();
+  Game->Level = GameOptions.Level;
+  // Started from a menu or any other folder, an installed game finds its tile sheet beside
+  // its executable, as bin/../share/maze/tiles.bmp.
+  const std::string ProgramFolder = Application.ProgramFolder();
+  if (!ProgramFolder.empty())
+    Game->TileSheetPaths.push_back(ProgramFolder + "../share/maze/tiles.bmp");
   try {
     Game->Setup(Handle(), GameWidth, GameHeight, GameBitsPerPixel, GameFullscreen);
   } catch (const TSetupError& Error) {
@@ -50,6 +59,8 @@ void TForm1::FormShow(TObject*) {
     Close();
     return;
   }
+  // The same sheet the game loaded: its player's figure becomes the window's icon.
+  SetIcon(ReadWindowIcon(FindTileSheet(Game->TileSheetPaths)), WindowIconSize, WindowIconSize);
   GameMain = std::move(Game);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "game/UGameOptions.h"
 #include "platform/Forms.h"
 #include "util/TickStats.h"
 
@@ -27,6 +28,8 @@ private:
 };
 
 extern TForm1* Form1;
+// What the command line chose; the program entry sets it before the form is created.
+extern TGameOptions GameOptions;
 // Set once by the first show; null until then and when set-up failed.
 extern std::unique_ptr<TGameMain> GameMain;
 // Why the game could not start, one sentence; empty after a good start. The program entry

@@ -7,18 +7,18 @@
 #include <memory>
 #include <string>
 
+#include "game/UGameOptions.h"
 #include "game/USetupError.h"
+#include "game/UTileSheetLookup.h"
 #include "gfx/UD3DDevice.h"
 #include "gfx/UTextureLoader.h"
 #include "util/image/ImageError.h"
-#include "world/UConfig.h"
 #include "world/UPlayer.h"
 #include "world/UTileMap.h"
 #include "world/UWorld.h"
 
 namespace {
 
-constexpr char TileSheetName[] = "./tiles.bmp";
 constexpr uint32_t TileSheetColorKey = 255;  // pure blue turns transparent
 constexpr uint32_t ClearColor = 0xff200080;
 constexpr uint32_t ShadowColor = 0xff000000;
@@ -37,13 +37,21 @@ constexpr int32_t TickCountAfterWrap = std::numeric_limits<int32_t>::max() % Ani
 struct TActorStart {
   int32_t Kind, X, Y;
 };
-constexpr std::array<TActorStart, 6> ActorStarts{{
+using TActorStarts = std::array<TActorStart, 6>;
+constexpr TActorStarts ActorStarts{{
     {0, 320, 240},
     {1, 180, 80},
     {1, 40, 200},
     {1, 440, 130},
     {1, 350, 35},
     {1, 80, 400},
+}};
+// The second layout's column of blocks at x 72 to 95, rows 14 to 17, covers the last
+// wanderer's start: there it would stand inside a wall for good. It starts one cell to the
+// left instead, on free floor in the same corner.
+constexpr TActorStarts SecondLevelStarts{{
+    ActorStarts[0], ActorStarts[1], ActorStarts[2], ActorStarts[3], ActorStarts[4],
+    {1, 48, 400},
 }};
 
 // A second Setup in one process (tests, a restart) must not leave the old device's texture
@@ -83,7 +91,7 @@ void TGameMain::Setup(HWND Handle, int32_t Width, int32_t Height, int32_t BitsPe
   GfxDevice = std::move(Device);
 
   try {
-    TileTexture = LoadTextureFile(*GfxDevice, TileSheetName, TileSheetColorKey);
+    TileTexture = LoadTextureFile(*GfxDevice, FindTileSheet(TileSheetPaths), TileSheetColorKey);
   } catch (const TImageError& Error) {
     // The sheet exists but is not a readable image: without a working start there is no
     // game, so nothing of this set-up stays running.
@@ -95,11 +103,12 @@ void TGameMain::Setup(HWND Handle, int32_t Width, int32_t Height, int32_t BitsPe
   // The non-players' steps come from one generator that must start afresh, so that every
   // Setup starts the same game.
   ResetRandom();
-  for (size_t Index = 0; Index < ActorStarts.size(); ++Index) {
-    const TActorStart& Start = ActorStarts[Index];
+  const TActorStarts& Starts = Level == 2 ? SecondLevelStarts : ActorStarts;
+  for (size_t Index = 0; Index < Starts.size(); ++Index) {
+    const TActorStart& Start = Starts[Index];
     Players[Index] = CreatePlayer(Start.Kind, Start.X, Start.Y);
   }
-  TileMap = std::make_unique<TTileMap>(Level1);
+  TileMap = std::make_unique<TTileMap>(LevelLayout(Level));
 }
 
 void TGameMain::Update() {

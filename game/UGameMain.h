@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "gfx/UGfxDevice.h"
 #include "platform/Win32Api.h"
@@ -27,6 +29,11 @@ public:
   // far points P1 and P2, near point P3. Points must hold at least four elements.
   void ShadowQuad(int32_t EyeX, int32_t EyeY, float Left, float Top, float Right,
                   float Bottom, std::span<TFloatPoint> Points);
+
+  // Where Setup looks for the tile sheet, in this order; the first that exists is loaded.
+  std::vector<std::string> TileSheetPaths{"./tiles.bmp"};
+  // The built-in layout Setup builds the map from, FirstLevel..LastLevel (UGameOptions.h).
+  int32_t Level = 1;
 
   // Updates run since Setup. Wraps before it could overflow, to a value with the same
   // animation phase, so the frame sequence never breaks.

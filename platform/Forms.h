@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/Win32Api.h"
@@ -36,6 +37,9 @@ public:
   // the outer frame's position and size, and the caption.
   void SetBounds(int32_t Left, int32_t Top, int32_t Width, int32_t Height);
   void SetCaption(const std::string& Caption);
+  // The window's icon: Width x Height pixels, 0xAARRGGBB, top row first. Empty pixels, or a
+  // platform that cannot take them, leave the default icon.
+  void SetIcon(std::span<const uint32_t> Pixels, int32_t Width, int32_t Height);
   // Closes the form; closing the main form ends the message loop. The close box takes
   // the same road.
   void Close();
@@ -85,6 +89,9 @@ public:
   void Run();
   // Ends Run once the current event handler returns, as closing the main form does.
   void Terminate();
+  // The folder holding the program's executable, ending in a separator; empty when the
+  // platform cannot tell. An installed program finds its data from here.
+  std::string ProgramFolder() const;
 
 private:
   void AdoptForm(std::unique_ptr<TForm> Form);

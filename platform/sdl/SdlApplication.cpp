@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/sdl/SdlApplicationState.h"
 #include "platform/sdl/SdlFormImpl.h"
+#include "platform/sdl/SdlGamepad.h"
 #include "platform/sdl/SdlKeyboard.h"
 #include "platform/sdl/SdlTimers.h"
 #include "platform/sdl/SdlVideo.h"
@@ -65,8 +67,23 @@ void DispatchKeyUp(const SDL_KeyboardEvent& Event) {
   Form->OnKeyUp(Form, Key, ShiftStateOf(Event.keysym));
 }
 
+// F11 and Alt+Enter switch the window to full screen and back, before the form sees
+// anything: they belong to the window, not to the game.
+void DispatchKeyDown(const SDL_KeyboardEvent& Event) {
+  if (Event.repeat != 0) return;
+  const bool AltEnter = (Event.keysym.scancode == SDL_SCANCODE_RETURN ||
+                         Event.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+                        (Event.keysym.mod & KMOD_ALT) != 0;
+  if (Event.keysym.scancode != SDL_SCANCODE_F11 && !AltEnter) return;
+  TForm* Form = FindForm(Event.windowID);
+  if (Form != nullptr) Form->Impl().Window->ToggleFullscreen();
+}
+
 void DispatchEvent(const SDL_Event& Event) {
   switch (Event.type) {
+    case SDL_KEYDOWN:
+      DispatchKeyDown(Event.key);
+      break;
     case SDL_QUIT:
       if (ApplicationState().MainForm != nullptr) ApplicationState().MainForm->Close();
       break;
@@ -75,6 +92,10 @@ void DispatchEvent(const SDL_Event& Event) {
       break;
     case SDL_KEYUP:
       DispatchKeyUp(Event.key);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      HandleGamepadEvent(Event);
       break;
     default:
       break;
@@ -160,3 +181,12 @@ void TApplication::Run() {
 }
 
 void TApplication::Terminate() { ApplicationState().Terminated = true; }
+
+std::string TApplication::ProgramFolder() const {
+  // SDL answers with the separator at the end, and needs no subsystem for it.
+  char* Folder = SDL_GetBasePath();
+  if (Folder == nullptr) return {};
+  std::string Result(Folder);
+  SDL_free(Folder);
+  return Result;
+}

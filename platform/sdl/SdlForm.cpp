@@ -24,6 +24,10 @@ void TForm::SetBounds(int32_t Left, int32_t Top, int32_t Width, int32_t Height) 
 
 void TForm::SetCaption(const std::string& Caption) { FImpl->Window->SetCaption(Caption); }
 
+void TForm::SetIcon(std::span<const uint32_t> Pixels, int32_t Width, int32_t Height) {
+  FImpl->Window->SetIcon(Pixels, Width, Height);
+}
+
 void TForm::Close() {
   FImpl->Closed = true;
   // The main form's window stays until the application destroys it: its destroy event

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/KeyState.h"
+#include "platform/sdl/SdlGamepad.h"
 #include "platform/sdl/SdlKeyboard.h"
 #include "platform/sdl/SdlX11Errors.h"
 
@@ -42,6 +43,11 @@ std::string DisplayFailure(const char* Reason) {
   if (!IsDisplayNamed()) return Reason;
   return std::string("the X display \"") + std::getenv("DISPLAY") + "\" cannot be opened (" +
          Reason + ")";
+}
+
+// The arrow keys are held on the keyboard or on any game controller: one seam for both.
+bool IsSdlInputDown(int32_t VirtualKey) {
+  return IsSdlKeyDown(VirtualKey) || IsGamepadArrowDown(VirtualKey);
 }
 
 bool TryOpenDisplay(std::string& Error) {
@@ -83,7 +89,8 @@ bool InitializeSdlVideo(std::string& Error) {
   }
   VideoUp = true;
   if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) FilterVanishedWindowErrors();
-  SetKeyboardReader(&IsSdlKeyDown);
+  OpenGamepads();
+  SetKeyboardReader(&IsSdlInputDown);
   return true;
 }
 
@@ -91,5 +98,6 @@ void QuitSdlVideo() {
   SetKeyboardReader(nullptr);
   if (!VideoUp) return;
   VideoUp = false;
+  CloseGamepads();
   SDL_Quit();
 }

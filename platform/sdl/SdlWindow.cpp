@@ -9,6 +9,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/FrameFit.h"
+
 namespace {
 
 // SDL refuses larger windows on most drivers; a client area is clamped into this range.
@@ -32,6 +34,25 @@ struct TSurfaceDeleter {
   void operator()(SDL_Surface* Surface) const { SDL_FreeSurface(Surface); }
 };
 using TSurfacePtr = std::unique_ptr<SDL_Surface, TSurfaceDeleter>;
+
+// A client area of another size than the frame (full screen, resized by hand): the frame
+// goes where FitFrame puts it, on black.
+void BlitFitted(SDL_Surface& Source, SDL_Surface& Target) {
+  const bool SameFormat = Source.format->format == Target.format->format;
+  const TFrameRect Place = FitFrame(Target.w, Target.h, Source.w, Source.h);
+  SDL_FillRect(&Target, nullptr, SDL_MapRGB(Target.format, 0, 0, 0));
+  if (Place.Width == 0) return;
+  SDL_Rect Dest{Place.Left, Place.Top, Place.Width, Place.Height};
+  const bool WholeScale = Place.Width % Source.w == 0 && Place.Height % Source.h == 0;
+  if (Place.Width == Source.w) {
+    SDL_BlitSurface(&Source, nullptr, &Target, &Dest);
+  } else if (WholeScale || !SameFormat ||
+             SDL_SoftStretchLinear(&Source, nullptr, &Target, &Dest) != 0) {
+    // Nearest-neighbour: at a whole scale every source pixel becomes a crisp square. Only
+    // a frame shrunk below 1:1 is filtered, where SDL can.
+    SDL_BlitScaled(&Source, nullptr, &Target, &Dest);
+  }
+}
 
 }  // namespace
 
@@ -247,10 +268,8 @@ void TSdlWindow::ShowPacked(const std::vector<uint32_t>& Pixels) {
   SDL_SetSurfaceBlendMode(Source.get(), SDL_BLENDMODE_NONE);
   if (Target->w == FFrameWidth && Target->h == FFrameHeight) {
     SDL_BlitSurface(Source.get(), nullptr, Target, nullptr);
-  } else if (Target->format->format != SDL_PIXELFORMAT_RGB888 ||
-             SDL_SoftStretchLinear(Source.get(), nullptr, Target, nullptr) != 0) {
-    // A client area resized by hand shows the frame stretched, filtered where SDL can.
-    SDL_BlitScaled(Source.get(), nullptr, Target, nullptr);
+  } else {
+    BlitFitted(*Source, *Target);
   }
   SDL_UpdateWindowSurface(FWindow.get());
 }
@@ -268,12 +287,25 @@ void TSdlWindow::DisplaySize(int32_t& Width, int32_t& Height) const {
   Height = Client.bottom - Client.top;
 }
 
+void TSdlWindow::ToggleFullscreen() { SetFullscreen(!FFullscreen); }
+
 bool TSdlWindow::SetFullscreen(bool Fullscreen) {
   const Uint32 Flags = Fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u;
   if (SDL_SetWindowFullscreen(FWindow.get(), Flags) != 0) return false;
   FFullscreen = Fullscreen;
   Repaint();
   return true;
+}
+
+void TSdlWindow::SetIcon(std::span<const uint32_t> Pixels, int32_t Width, int32_t Height) {
+  if (Width <= 0 || Height <= 0 ||
+      Pixels.size() != static_cast<size_t>(Width) * static_cast<size_t>(Height))
+    return;
+  // SDL copies the pixels into the window's icon property; the surface only lends them.
+  const TSurfacePtr Icon(SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(Pixels.data()), Width, Height, 32, Width * 4,
+      SDL_PIXELFORMAT_ARGB8888));
+  if (Icon) SDL_SetWindowIcon(FWindow.get(), Icon.get());
 }
 
 void TSdlWindow::SetCaption(const std::string& Caption) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,14 @@ public:
   void DisplaySize(int32_t& Width, int32_t& Height) const override;
   bool SetFullscreen(bool Fullscreen) override;
 
+  // Between the framed window and desktop full screen, as the player asks (F11, Alt+Enter);
+  // the frame keeps its size and is shown fitted to the new client area.
+  void ToggleFullscreen();
+  bool IsFullscreen() const { return FFullscreen; }
+
   void SetCaption(const std::string& Caption);
+  // Pixels 0xAARRGGBB, top row first; ignored unless there are Width * Height of them.
+  void SetIcon(std::span<const uint32_t> Pixels, int32_t Width, int32_t Height);
   // Maps the window and gives it the keyboard focus. Once mapped, the window manager's
   // decorations are known: they become the frame metrics, and the outer frame last asked
   // for is applied again with them.

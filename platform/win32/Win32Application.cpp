@@ -4,6 +4,7 @@
 
 #include <mmsystem.h>
 
+#include <string>
 #include <utility>
 
 #include "platform/win32/Win32ApplicationState.h"
@@ -119,4 +120,21 @@ void TApplication::Run() {
 void TApplication::Terminate() {
   ApplicationState().Terminated = true;
   PostQuitMessage(0);
+}
+
+std::string TApplication::ProgramFolder() const {
+  std::string Path(260, '\0');
+  while (true) {
+    const DWORD Length =
+        GetModuleFileNameA(nullptr, Path.data(), static_cast<DWORD>(Path.size()));
+    if (Length == 0) return {};
+    // A full buffer means the name was cut short: try again with more room.
+    if (Length < Path.size()) {
+      Path.resize(Length);
+      break;
+    }
+    Path.resize(Path.size() * 2);
+  }
+  const size_t Separator = Path.find_last_of("\\/");
+  return Separator == std::string::npos ? std::string() : Path.substr(0, Separator + 1);
 }

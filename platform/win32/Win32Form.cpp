@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/win32/Win32ApplicationState.h"
 #include "platform/win32/Win32FormImpl.h"
@@ -125,4 +126,21 @@ void TForm::Close() {
   } else {
     ShowWindow(FImpl->Window, SW_HIDE);
   }
+}
+
+void TForm::SetIcon(std::span<const uint32_t> Pixels, int32_t Width, int32_t Height) {
+  if (Width <= 0 || Height <= 0 ||
+      Pixels.size() != static_cast<size_t>(Width) * static_cast<size_t>(Height))
+    return;
+  // A 32-bit colour plane carries the alpha; the AND mask is then ignored but still
+  // required, all zero (one bit per pixel, rows padded to 16 bits).
+  const size_t MaskRowBytes = ((static_cast<size_t>(Width) + 15) / 16) * 2;
+  const std::vector<BYTE> Mask(MaskRowBytes * static_cast<size_t>(Height), 0);
+  HICON Icon = CreateIcon(nullptr, Width, Height, 1, 32, Mask.data(),
+                          reinterpret_cast<const BYTE*>(Pixels.data()));
+  if (Icon == nullptr) return;
+  // Both sizes get the same picture; the previous icon is freed once the window has let go.
+  SendMessageW(FImpl->Window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Icon));
+  SendMessageW(FImpl->Window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Icon));
+  FImpl->Icon.reset(Icon);
 }

@@ -131,6 +131,7 @@ start_game "$dir"
 if wid=$(find_window "$game_pid"); then
   pass "window Form1 appears"
   check "client area is 640 x 480" [ "$(client_size "$wid")" = "640 480" ]
+  check "it has the player's figure as a 48 x 48 icon" bash -c "xprop -id '$wid' _NET_WM_ICON | grep -q 'Icon (48 x 48)'"
 
   xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
   sleep 0.5
@@ -157,6 +158,77 @@ else
   fail "window Form1 appears" "$(head -n 3 "$dir/err")"
 fi
 stop_game "$game_pid"
+
+# --- A window resized by hand: the frame keeps its size, centred on black ---
+# True when every REGION (WxH+X+Y) of the picture FILE is black.
+all_black() {
+  local file=$1 region
+  shift
+  for region in "$@"; do
+    [ "$(convert "$file" -crop "$region" +repage -format '%[max]' info: 2>/dev/null)" = 0 ] || return 1
+  done
+}
+# Pixels differing between two pictures of the game: the still scene must agree, the six
+# figures (animated, wandering at random) may not: at most 6 x 48 x 48.
+scene_matches() {
+  local differ
+  differ=$(compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1)
+  [ "${differ:-999999}" -le 13824 ]
+}
+dir=$(make_dir)
+start_game "$dir"
+if wid=$(find_window "$game_pid"); then
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  sleep 0.3
+  import -window "$wid" "$work/one.png"
+  xdotool windowsize "$wid" 1000 700
+  sleep 0.8
+  check "the window is resized to 1000 x 700" [ "$(client_size "$wid")" = "1000 700" ]
+  import -window "$wid" "$work/resized.png"
+  # 1000 x 700 holds the frame once, not twice: it sits at (180, 110), black all round.
+  check "black bars round the frame" \
+    all_black "$work/resized.png" 1000x110+0+0 1000x110+0+590 180x700+0+0 180x700+820+0
+  convert "$work/resized.png" -crop 640x480+180+110 +repage "$work/resized-frame.png"
+  check "the frame unscaled in the middle" scene_matches "$work/resized-frame.png" "$work/one.png"
+  xdotool key Escape
+  wait_exit "$game_pid" 2
+  check_status "Esc still ends the resized game" "$dir" 0
+else
+  fail "window resized by hand" "no window: $(head -n 3 "$dir/err")"
+fi
+stop_game "$game_pid"
+
+# --- maze --level 2 plays the second layout ---
+dir=$(make_dir)
+(cd "$dir" && "$capture" --ticks 1 --out level1.png && "$capture" --ticks 1 --level 2 --out level2.png) >"$work/cap.out" 2>&1
+(cd "$dir" && exec "$maze" --level 2) >"$dir/out" 2>"$dir/err" &
+game_pid=$!
+started+=("$game_pid")
+if wid=$(find_window "$game_pid"); then
+  sleep 0.5
+  import -window "$wid" "$work/level2.png"
+  check "maze --level 2 shows the second layout's opening" scene_matches "$work/level2.png" "$dir/level2.png"
+  check "not the first's" bash -c "! { $(declare -f scene_matches); scene_matches '$work/level2.png' '$dir/level1.png'; }"
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  xdotool key Escape
+  wait_exit "$game_pid" 2
+  check_status "Esc ends the second layout's game" "$dir" 0
+else
+  fail "maze --level 2" "no window: $(head -n 3 "$dir/err")"
+fi
+stop_game "$game_pid"
+
+# --- The command line ---
+for args in "--level 3" "--level" "--fast" "2"; do
+  dir=$(make_dir bare)
+  # shellcheck disable=SC2086 # the words are meant to split
+  (cd "$dir" && exec "$maze" $args) >"$dir/out" 2>"$dir/err" &
+  game_pid=$!
+  started+=("$game_pid")
+  wait_exit "$game_pid" 5
+  check_status "maze ${args} exits with status 2" "$dir" 2
+  check "and prints the usage line" grep -q '^usage: maze \[--level 1|2\]$' "$dir/err"
+done
 
 # --- The close box takes the same road ---
 dir=$(make_dir)
@@ -225,6 +297,17 @@ if state=$(cd "$dir" && "$capture" --ticks 40 --keys 'R*40' --state --out f.png 
 else
   fail "maze-capture --keys --state" "$(head -n 3 "$work/cap.err")"
 fi
+
+dir=$(make_dir)
+if (cd "$dir" && "$capture" --ticks 1 --out one.png && "$capture" --ticks 1 --level 2 --out two.png) >"$work/cap.out" 2>&1; then
+  check "maze-capture --level 2 opens on another frame than level 1" \
+    [ "$(compare -metric AE "$dir/one.png" "$dir/two.png" null: 2>&1 | cut -d' ' -f1)" -gt 0 ]
+else
+  fail "maze-capture --level 2" "$(head -n 3 "$work/cap.out")"
+fi
+(cd "$dir" && "$capture" --ticks 1 --level 0 --out f.png) >/dev/null 2>"$work/lvl.err"
+status=$?
+check "maze-capture --level 0 exits 2 naming the level" bash -c "[ $status = 2 ] && grep -q \"'0'\" '$work/lvl.err'"
 
 (cd "$dir" && "$capture" --ticks x --out f.png) >/dev/null 2>"$work/bad.err"
 status=$?

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tools/maze-capture/KeyScript.h"
-#include "tools/maze-capture/UsageError.h"
+#include "game/UUsageError.h"
 
 namespace {
 
@@ -57,8 +57,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadKeyScript,
 
 TEST(CaptureArgs, ReadsEveryOption) {
   const TCaptureArgs Args =
-      Parse({"--ticks", "40", "--keys", "R*40", "--state", "--out", "f.png"});
+      Parse({"--ticks", "40", "--keys", "R*40", "--level", "2", "--state", "--out", "f.png"});
   EXPECT_EQ(Args.Ticks, 40);
+  EXPECT_EQ(Args.Level, 2);
   EXPECT_EQ(Args.Keys.KeysAt(39), KeyRight);
   EXPECT_TRUE(Args.PrintState);
   EXPECT_EQ(Args.OutFile, "f.png");
@@ -67,6 +68,7 @@ TEST(CaptureArgs, ReadsEveryOption) {
 TEST(CaptureArgs, OptionsInAnyOrderAndKeysOptional) {
   const TCaptureArgs Args = Parse({"--out", "a.png", "--ticks", "0"});
   EXPECT_EQ(Args.Ticks, 0);
+  EXPECT_EQ(Args.Level, 1);
   EXPECT_EQ(Args.Keys.Length(), 0);
   EXPECT_FALSE(Args.PrintState);
   EXPECT_EQ(Args.OutFile, "a.png");
@@ -106,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         TBadArgs{"StateTwice", {"--ticks", "1", "--state", "--state", "--out", "f"}, "twice"},
         TBadArgs{"BadScript", {"--ticks", "1", "--keys", "Q*1", "--out", "f"}, "Q*1"},
         TBadArgs{"Unknown", {"--ticks", "1", "--out", "f", "--fast"}, "--fast"},
+        TBadArgs{"UnknownLevel", {"--ticks", "1", "--level", "3", "--out", "f"}, "'3'"},
+        TBadArgs{"LevelTwice", {"--ticks", "1", "--level", "1", "--level", "2", "--out", "f"}, "twice"},
         TBadArgs{"StrayValue", {"--ticks", "1", "7", "--out", "f"}, "'7'"}),
     [](const testing::TestParamInfo<TBadArgs>& Info) { return std::string(Info.param.Name); });
 

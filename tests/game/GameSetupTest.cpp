@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "game/UGameOptions.h"
 #include "game/USetupError.h"
 #include "platform/KeyState.h"
 #include "platform/Window.h"
@@ -26,6 +28,7 @@ constexpr uint32_t ClearColor = 0xff200080;
 constexpr uint32_t Black = 0xff000000;
 constexpr uint32_t Floor = 0xff406080;
 constexpr uint32_t FloorWallRight = 0xff604020;
+constexpr uint32_t SheetRest = 0xff808080;  // walls and figures in WriteSheet's sheet
 
 // Runs each test in an empty folder of its own, on a fresh offscreen window.
 class GameSetup : public testing::Test {
@@ -57,7 +60,7 @@ protected:
   // A 432 x 96 sheet: plain floor, wall-right floor and everything else in flat colours.
   static void WriteSheet() {
     constexpr int32_t Width = 432, Height = 96;
-    std::vector<uint32_t> Pixels(Width * Height, 0xff808080);
+    std::vector<uint32_t> Pixels(Width * Height, SheetRest);
     for (int32_t Y = 0; Y < 24; ++Y)
       for (int32_t X = 384; X < 432; ++X) Pixels[Y * Width + X] = X < 408 ? Floor : FloorWallRight;
     WriteBitmapFile("tiles.bmp", Pixels, Width, Height, 24);
@@ -69,6 +72,13 @@ protected:
     EXPECT_TRUE(ReadPresentedFrame(Window, Pixels, Width, Height));
     if (X < 0 || Y < 0 || X >= Width || Y >= Height) return 0;
     return Pixels[static_cast<size_t>(Y) * static_cast<size_t>(Width) + static_cast<size_t>(X)];
+  }
+
+  std::vector<uint32_t> Frame() {
+    std::vector<uint32_t> Pixels;
+    int32_t Width = 0, Height = 0;
+    EXPECT_TRUE(ReadPresentedFrame(Window, Pixels, Width, Height));
+    return Pixels;
   }
 
   std::vector<std::array<int32_t, 4>> ActorStates() const {
@@ -105,6 +115,18 @@ TEST_F(GameSetup, FillsTheWorldAndStartsTheActorsWhereTheyBelong) {
     EXPECT_EQ(Players[Index]->Y, Starts[Index][2]);
     EXPECT_EQ(Players[Index]->Texture, TileTexture);
   }
+}
+
+TEST_F(GameSetup, TileSheetFromTheSecondPlaceWhenTheWorkingFolderHasNone) {
+  fs::create_directories("share/maze");
+  WriteSheet();
+  fs::rename("tiles.bmp", "share/maze/tiles.bmp");
+  Game.TileSheetPaths.push_back("bin/../share/maze/tiles.bmp");
+  fs::create_directory("bin");
+  Game.Setup(Window, 640, 480, 16, false);
+  ASSERT_NE(TileTexture, nullptr);
+  Game.Tick();
+  EXPECT_EQ(PixelAt(330, 255), Floor);
 }
 
 TEST_F(GameSetup, FloorTilesShowInTheFrame) {
@@ -181,6 +203,55 @@ TEST_F(GameSetup, ShadowQuadsOfBothWindingsFill) {
   EXPECT_EQ(PixelAt(30, 30), 0xffffffffu);  // the eye's side of them
   EXPECT_EQ(PixelAt(112, 400), Black);   // behind the region-7 box
   EXPECT_EQ(PixelAt(112, 250), 0xffffffffu);
+}
+
+// Every level opens with its own walls where its layout puts them: a cell shows the sheet's
+// wall colour exactly when it or the cell below it is a wall (wall tops stand one cell
+// higher), away from the figures, which share that colour.
+class LevelOpening : public GameSetup, public testing::WithParamInterface<int32_t> {};
+
+TEST_P(LevelOpening, WallsStandWhereTheLayoutPutsThem) {
+  WriteSheet();
+  Game.Level = GetParam();
+  Game.Setup(Window, 640, 480, 16, false);
+  const TTileMap Layout(LevelLayout(GetParam()));
+  for (int32_t Row = 0; Row < Layout.Height(); ++Row)
+    for (int32_t Col = 0; Col < Layout.Width(); ++Col)
+      ASSERT_EQ(TileMap->GetCell(Col, Row), Layout.GetCell(Col, Row)) << Col << ',' << Row;
+  for (const auto& Player : Players) {
+    SCOPED_TRACE(Player->X);
+    EXPECT_TRUE(Player->CanStandAt(Player->X, Player->Y));
+  }
+  const auto Starts = ActorStates();
+  Game.Tick();
+  for (int32_t Row = 0; Row < Layout.Height(); ++Row)
+    for (int32_t Col = 0; Col < Layout.Width(); ++Col) {
+      const int32_t X = Col * TileSize + TileSize / 2, Y = Row * TileSize + TileSize / 2;
+      bool NearFigure = false;
+      for (const auto& Start : Starts)
+        NearFigure |= std::abs(Start[0] - X) < TileSize && std::abs(Start[1] - Y) < TileSize;
+      if (NearFigure) continue;
+      const bool ShowsWall = Layout.IsWall(Col, Row) || Layout.IsWall(Col, Row + 1);
+      EXPECT_EQ(PixelAt(X, Y) == SheetRest, ShowsWall) << "cell " << Col << ',' << Row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelOpening, testing::Values(FirstLevel, LastLevel),
+                         [](const testing::TestParamInfo<int32_t>& Info) {
+                           return "Level" + std::to_string(Info.param);
+                         });
+
+TEST_F(GameSetup, TheSecondLevelOpensOnAnotherFrame) {
+  WriteSheet();
+  Game.Setup(Window, 640, 480, 16, false);
+  Game.Tick();
+  const std::vector<uint32_t> First = Frame();
+  Game.Level = 2;
+  Game.Setup(Window, 640, 480, 16, false);
+  Game.Tick();
+  EXPECT_NE(Frame(), First);
+  // The lone "@" block at (2, 4), free floor in the first layout.
+  EXPECT_EQ(PixelAt(2 * TileSize + 12, 4 * TileSize + 12), SheetRest);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/FrameFit.h"
 #include "platform/Win32Api.h"
 #include "platform/sdl/SdlVideo.h"
 #include "platform/sdl/SdlWindow.h"
@@ -153,7 +154,7 @@ TEST_F(SdlFormsTest, CloseBoxTakesTheSameRoadAsClose) {
   EXPECT_TRUE(WindowAliveAtDestroy);
 }
 
-TEST_F(SdlFormsTest, HandResizedWindowShowsTheFrameStretched) {
+TEST_F(SdlFormsTest, HandResizedWindowShowsTheFrameFittedOnBlack) {
   if (!HasProgram("xdotool") || !HasProgram("import")) GTEST_SKIP() << "needs xdotool and import";
   auto* Window = dynamic_cast<TSdlWindow*>(Form->Handle());
   ASSERT_NE(Window, nullptr);
@@ -176,13 +177,23 @@ TEST_F(SdlFormsTest, HandResizedWindowShowsTheFrameStretched) {
     const RECT Client = Window->ClientRect();
     if (!Resized && Client.right - Client.left == Width && Client.bottom - Client.top == Height) {
       Resized = true;
-      // A flat frame stays flat whatever the filter, so every pixel must show it.
+      // A flat frame stays flat whatever the filter: every pixel of the fitted frame shows
+      // it, every other pixel is black.
       Window->PresentFrame(Flat.data(), 640, 480, 640);
       std::string Error;
       std::vector<uint32_t> Screen;
       EXPECT_TRUE(ReadWindowPixels(Window->NativeWindowId(), Width, Height, Screen, Error))
           << Error;
-      for (uint32_t Pixel : Screen) Mismatches += Pixel != (Colour | 0xFF000000u) ? 1 : 0;
+      // 320 x 200 cannot hold 640 x 480 once: shrunk to 266 x 200 at (27, 0).
+      const TFrameRect Place = FitFrame(Width, Height, 640, 480);
+      EXPECT_EQ(Place, (TFrameRect{27, 0, 266, 200}));
+      for (size_t Index = 0; Index < Screen.size(); ++Index) {
+        const int32_t X = static_cast<int32_t>(Index % Width);
+        const int32_t Y = static_cast<int32_t>(Index / Width);
+        const bool Inside = X >= Place.Left && X < Place.Left + Place.Width &&
+                            Y >= Place.Top && Y < Place.Top + Place.Height;
+        Mismatches += Screen[Index] != (Inside ? Colour | 0xFF000000u : 0xFF000000u) ? 1 : 0;
+      }
       Form->Close();
     }
     if (Ticks == 500) Form->Close();

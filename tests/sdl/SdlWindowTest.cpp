@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Forms.h"
+#include "platform/FrameFit.h"
 #include "platform/Win32Api.h"
 #include "platform/Window.h"
 #include "platform/sdl/SdlVideo.h"
@@ -169,6 +170,28 @@ int32_t ScreenMismatches(const TSdlWindow& Window, int32_t Width, int32_t Height
   return Mismatches;
 }
 
+// Counts the client pixels that differ from a Colour frame of FrameWidth x FrameHeight placed
+// where FitFrame puts it, black round it.
+int32_t FittedMismatches(const TSdlWindow& Window, int32_t Width, int32_t Height,
+                         int32_t FrameWidth, int32_t FrameHeight, uint32_t Colour) {
+  std::vector<uint32_t> Screen;
+  std::string Error;
+  if (!ReadWindowPixels(Window.NativeWindowId(), Width, Height, Screen, Error)) {
+    ADD_FAILURE() << Error;
+    return -1;
+  }
+  const TFrameRect Place = FitFrame(Width, Height, FrameWidth, FrameHeight);
+  int32_t Mismatches = 0;
+  for (int32_t Y = 0; Y < Height; ++Y)
+    for (int32_t X = 0; X < Width; ++X) {
+      const bool Inside = X >= Place.Left && X < Place.Left + Place.Width && Y >= Place.Top &&
+                          Y < Place.Top + Place.Height;
+      const uint32_t Expected = Inside ? Colour | 0xFF000000u : 0xFF000000u;
+      Mismatches += Screen[static_cast<size_t>(Y) * static_cast<size_t>(Width) + static_cast<size_t>(X)] != Expected ? 1 : 0;
+    }
+  return Mismatches;
+}
+
 void FillLent(const TLentFrame& Lent, int32_t Width, int32_t Height, uint32_t Colour) {
   for (int32_t Y = 0; Y < Height; ++Y)
     for (int32_t X = 0; X < Width; ++X) Lent.Pixels[static_cast<ptrdiff_t>(Y) * Lent.Pitch + X] = Colour;
@@ -200,13 +223,18 @@ TEST_F(SdlWindowTest, LentFramesReachTheScreenThroughResizes) {
   EXPECT_EQ(KeptWidth, ClientWidth);
   EXPECT_EQ(KeptHeight, ClientHeight);
   EXPECT_EQ(Kept, std::vector<uint32_t>(Kept.size(), 0xFF405060u));
-  EXPECT_EQ(ScreenMismatches(Window, ClientWidth + 160, ClientHeight + 120, 0x00405060u), 0);
+  // The larger client area shows the frame 1:1 in its middle, on black.
+  EXPECT_EQ(FittedMismatches(Window, ClientWidth + 160, ClientHeight + 120, ClientWidth,
+                             ClientHeight, 0x00405060u),
+            0);
 
   Lent = Window.LendFrame(ClientWidth, ClientHeight);
   ASSERT_TRUE(Lent);
   FillLent(*Lent, ClientWidth, ClientHeight, 0x00708090u);
   Window.PresentLent();
-  EXPECT_EQ(ScreenMismatches(Window, ClientWidth + 160, ClientHeight + 120, 0x00708090u), 0);
+  EXPECT_EQ(FittedMismatches(Window, ClientWidth + 160, ClientHeight + 120, ClientWidth,
+                             ClientHeight, 0x00708090u),
+            0);
 
   FitWindowToClient(&Window, ClientWidth, ClientHeight);
   Lent = Window.LendFrame(ClientWidth, ClientHeight);

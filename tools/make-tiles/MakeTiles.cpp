@@ -1,10 +1,13 @@
 // make-tiles: draws the game's tile sheet and writes it as a 24-bit bitmap, with an optional
-// PNG preview enlarged four times. Usage: make-tiles OUT.bmp [PREVIEW.png]
+// PNG preview enlarged four times; or draws the game's icon from the player's figure.
+// Usage: make-tiles OUT.bmp [PREVIEW.png] | make-tiles --icon SIZE OUT.png
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "tools/make-tiles/DrawFigures.h"
+#include "tools/make-tiles/DrawIcon.h"
 #include "tools/make-tiles/DrawTerrain.h"
 #include "tools/make-tiles/TileCanvas.h"
 #include "util/image/BmpWriter.h"
@@ -44,12 +47,38 @@ std::vector<uint32_t> Enlarge(const TTileCanvas& Sheet, int32_t Scale) {
   return Out;
 }
 
+constexpr int32_t MinIconSize = Cell;
+constexpr int32_t MaxIconSize = 1024;
+
+// SIZE of --icon: a whole number of pixels from one cell to 1024; 0 when it is not.
+int32_t ParseIconSize(const std::string& Text) {
+  if (Text.empty() || Text.size() > 4 || Text.find_first_not_of("0123456789") != std::string::npos)
+    return 0;
+  const int32_t Size = std::stoi(Text);
+  return Size >= MinIconSize && Size <= MaxIconSize ? Size : 0;
+}
+
 }  // namespace
 
 int main(int Argc, char** Argv) {
-  if (Argc < 2 || Argc > 3) {
-    std::fprintf(stderr, "usage: make-tiles OUT.bmp [PREVIEW.png]\n");
+  const bool IconMode = Argc == 4 && std::string(Argv[1]) == "--icon";
+  if (!IconMode && (Argc < 2 || Argc > 3)) {
+    std::fprintf(stderr, "usage: make-tiles OUT.bmp [PREVIEW.png] | make-tiles --icon SIZE OUT.png\n");
     return 2;
+  }
+  if (IconMode) {
+    const int32_t Size = ParseIconSize(Argv[2]);
+    if (Size == 0) {
+      std::fprintf(stderr, "make-tiles: --icon wants a size from 24 to 1024, not '%s'\n", Argv[2]);
+      return 2;
+    }
+    try {
+      WritePngFile(Argv[3], DrawPlayerIcon(Size), Size, Size);
+    } catch (const std::exception& E) {
+      std::fprintf(stderr, "make-tiles: %s\n", E.what());
+      return 1;
+    }
+    return 0;
   }
   try {
     const TTileCanvas Sheet = DrawSheet();

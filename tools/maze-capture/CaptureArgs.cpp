@@ -1,11 +1,12 @@
-// The maze-capture command line: --ticks N [--keys SCRIPT] [--state] --out FILE.png.
+// The maze-capture command line: --ticks N [--keys SCRIPT] [--level N] [--state] --out FILE.png.
 #include "tools/maze-capture/CaptureArgs.h"
 
 #include <charconv>
 
-#include "tools/maze-capture/UsageError.h"
+#include "game/UGameOptions.h"
+#include "game/UUsageError.h"
 
-const char CaptureUsage[] = "usage: maze-capture --ticks N [--keys SCRIPT] [--state] --out FILE.png";
+const char CaptureUsage[] = "usage: maze-capture --ticks N [--keys SCRIPT] [--level 1|2] [--state] --out FILE.png";
 
 namespace {
 
@@ -22,7 +23,7 @@ int32_t ParseTicks(const std::string& Text) {
 
 TCaptureArgs ParseCaptureArgs(std::span<const std::string> Args) {
   TCaptureArgs Result;
-  bool HaveTicks = false, HaveKeys = false, HaveOut = false;
+  bool HaveTicks = false, HaveKeys = false, HaveLevel = false, HaveOut = false;
   for (size_t Index = 0; Index < Args.size(); ++Index) {
     const std::string& Option = Args[Index];
     const auto TakeValue = [&](bool& Seen) -> const std::string& {
@@ -35,6 +36,8 @@ TCaptureArgs ParseCaptureArgs(std::span<const std::string> Args) {
       Result.Ticks = ParseTicks(TakeValue(HaveTicks));
     } else if (Option == "--keys") {
       Result.Keys = TKeyScript::Parse(TakeValue(HaveKeys));
+    } else if (Option == "--level") {
+      Result.Level = ParseLevel(TakeValue(HaveLevel));
     } else if (Option == "--out") {
       Result.OutFile = TakeValue(HaveOut);
       if (Result.OutFile.empty()) throw TUsageError("--out needs a file name");

@@ -1,4 +1,4 @@
-// The maze-capture command line: --ticks N [--keys SCRIPT] [--state] --out FILE.png.
+// The maze-capture command line: --ticks N [--keys SCRIPT] [--level N] [--state] --out FILE.png.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 struct TCaptureArgs {
   int32_t Ticks = 0;
   TKeyScript Keys;
+  int32_t Level = 1;
   bool PrintState = false;
   std::string OutFile;
 };

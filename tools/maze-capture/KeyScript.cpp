@@ -5,7 +5,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "tools/maze-capture/UsageError.h"
+#include "game/UUsageError.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "platform/Win32Api.h"
 #include "platform/Window.h"
 #include "tools/maze-capture/CaptureArgs.h"
+#include "game/UUsageError.h"
 #include "tools/maze-capture/HoldKeys.h"
-#include "tools/maze-capture/UsageError.h"
 #include "util/image/ImageError.h"
 #include "util/image/PngWriter.h"
 #include "world/UPlayer.h"
@@ -39,6 +39,7 @@ private:
 int Run(const TCaptureArgs& Args) {
   TOffscreenWindow Window;
   TGameMain Game;
+  Game.Level = Args.Level;
   Game.Setup(Window.Handle(), WindowWidth, WindowHeight, 16, false);
   for (int32_t Tick = 0; Tick < Args.Ticks; ++Tick) {
     HoldKeys(Args.Keys.KeysAt(Tick));

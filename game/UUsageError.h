@@ -1,4 +1,4 @@
-// The error of a bad maze-capture command line: one sentence naming the problem.
+// The error of a bad command line (the game's or a tool's): one sentence naming the problem.
 #pragma once
 
 #include <stdexcept>

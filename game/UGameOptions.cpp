@@ -1,0 +1,35 @@
+// The game's command line and the options it shares with the tools that run the game.
+#include "game/UGameOptions.h"
+
+#include <cassert>
+
+#include "game/UUsageError.h"
+#include "world/UConfig.h"
+
+const char GameUsage[] = "usage: maze [--level 1|2]";
+
+int32_t ParseLevel(const std::string& Text) {
+  // Exactly one digit: "01", "+2" and " 2" are refused rather than read loosely.
+  if (Text.size() != 1 || Text[0] < '0' + FirstLevel || Text[0] > '0' + LastLevel)
+    throw TUsageError("--level wants 1 or 2, not '" + Text + "'");
+  return Text[0] - '0';
+}
+
+const std::vector<std::string>& LevelLayout(int32_t Level) {
+  assert(Level >= FirstLevel && Level <= LastLevel);
+  return Level == 2 ? Level2 : Level1;
+}
+
+TGameOptions ParseGameArgs(std::span<const std::string> Args) {
+  TGameOptions Options;
+  bool HaveLevel = false;
+  for (size_t Index = 0; Index < Args.size(); ++Index) {
+    const std::string& Option = Args[Index];
+    if (Option != "--level") throw TUsageError("unknown argument '" + Option + "'");
+    if (HaveLevel) throw TUsageError("--level given twice");
+    HaveLevel = true;
+    if (Index + 1 >= Args.size()) throw TUsageError("--level needs a value");
+    Options.Level = ParseLevel(Args[++Index]);
+  }
+  return Options;
+}

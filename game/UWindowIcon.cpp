@@ -1,0 +1,37 @@
+// The window's icon, from the tile sheet.
+#include "game/UWindowIcon.h"
+
+#include "util/image/Bitmap.h"
+#include "util/image/BmpReader.h"
+#include "util/image/ImageError.h"
+
+namespace {
+constexpr int32_t Cell = 24;
+constexpr int32_t FigureLeft = 0;
+constexpr int32_t FigureTop = 2 * Cell;  // the main player's row, first frame facing down
+constexpr int32_t Scale = WindowIconSize / Cell;
+constexpr uint32_t KeyColor = 0x0000FF;  // pure blue, as the game keys the sheet
+}  // namespace
+
+std::vector<uint32_t> ReadWindowIcon(const std::string& TileSheet) {
+  TBitmap Sheet;
+  try {
+    Sheet = ReadBitmapFile(TileSheet);
+    Sheet.ConvertTo32Bits();
+  } catch (const TImageError&) {
+    return {};
+  }
+  if (Sheet.Width() < FigureLeft + Cell || Sheet.Height() < FigureTop + Cell) return {};
+  std::vector<uint32_t> Icon(static_cast<size_t>(WindowIconSize) * WindowIconSize);
+  for (int32_t Y = 0; Y < WindowIconSize; ++Y) {
+    const uint8_t* Row = Sheet.ScanLine(FigureTop + Y / Scale);
+    for (int32_t X = 0; X < WindowIconSize; ++X) {
+      // Bytes blue, green, red, alpha after ConvertTo32Bits.
+      const uint8_t* Bytes = Row + static_cast<size_t>(FigureLeft + X / Scale) * 4;
+      const uint32_t Rgb = uint32_t{Bytes[2]} << 16 | uint32_t{Bytes[1]} << 8 | Bytes[0];
+      Icon[static_cast<size_t>(Y) * WindowIconSize + static_cast<size_t>(X)] =
+          Rgb == KeyColor ? 0u : (Rgb | 0xFF000000u);
+    }
+  }
+  return Icon;
+}

@@ -1,0 +1,60 @@
+// The game's own command line and the --level value it shares with the capture tool.
+#include "game/UGameOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/UUsageError.h"
+#include "world/UConfig.h"
+
+namespace {
+
+TEST(GameArgs, NoArgumentsPlayTheFirstLevel) {
+  EXPECT_EQ(ParseGameArgs(std::vector<std::string>{}).Level, 1);
+}
+
+TEST(GameArgs, LevelChoosesTheLayout) {
+  struct TCase { const char* Value; int32_t Level; const std::vector<std::string>* Layout; };
+  for (const TCase& Case : {TCase{"1", 1, &Level1}, TCase{"2", 2, &Level2}}) {
+    SCOPED_TRACE(Case.Value);
+    const int32_t Level = ParseGameArgs(std::vector<std::string>{"--level", Case.Value}).Level;
+    EXPECT_EQ(Level, Case.Level);
+    EXPECT_EQ(&LevelLayout(Level), Case.Layout);
+  }
+}
+
+struct TBadGameArgs {
+  const char* Name;
+  std::vector<std::string> Words;
+  const char* Mentions;
+};
+
+class BadGameArgs : public testing::TestWithParam<TBadGameArgs> {};
+
+TEST_P(BadGameArgs, NameTheProblem) {
+  try {
+    ParseGameArgs(GetParam().Words);
+    FAIL() << "accepted";
+  } catch (const TUsageError& Error) {
+    EXPECT_NE(std::string(Error.what()).find(GetParam().Mentions), std::string::npos)
+        << Error.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadGameArgs,
+    testing::Values(TBadGameArgs{"Unknown", {"--fullscreen"}, "'--fullscreen'"},
+                    TBadGameArgs{"Stray", {"2"}, "'2'"},
+                    TBadGameArgs{"NoValue", {"--level"}, "needs a value"},
+                    TBadGameArgs{"Zero", {"--level", "0"}, "'0'"},
+                    TBadGameArgs{"Three", {"--level", "3"}, "'3'"},
+                    TBadGameArgs{"LeadingZero", {"--level", "02"}, "'02'"},
+                    TBadGameArgs{"Signed", {"--level", "+2"}, "'+2'"},
+                    TBadGameArgs{"Empty", {"--level", ""}, "''"},
+                    TBadGameArgs{"Word", {"--level", "two"}, "'two'"},
+                    TBadGameArgs{"Twice", {"--level", "1", "--level", "2"}, "twice"}),
+    [](const testing::TestParamInfo<TBadGameArgs>& Info) { return std::string(Info.param.Name); });
+
+}  // namespace

@@ -155,6 +155,7 @@ void TApplication::Run() {
     }
   }
   QuitSdlVideo();
+  if (OnEnded) OnEnded();
 }
 
 void TApplication::Terminate() { ApplicationState().Terminated = true; }

@@ -11,11 +11,10 @@
 #include "platform/Win32Api.h"
 #include "platform/Window.h"
 #include "tools/maze-capture/CaptureArgs.h"
+#include "tools/maze-capture/StateLines.h"
 #include "tools/maze-capture/UsageError.h"
 #include "util/image/ImageError.h"
 #include "util/image/PngWriter.h"
-#include "world/UPlayer.h"
-#include "world/UWorld.h"
 
 namespace {
 
@@ -62,12 +61,7 @@ int Run(const TCaptureArgs& Args) {
   Game.Finish();
   WritePngFile(Args.OutFile, Pixels, Width, Height);
 
-  if (Args.PrintState)
-    for (size_t Index = 0; Index < Players.size(); ++Index) {
-      const TPlayer& Player = *Players[Index];
-      std::cout << Index << ' ' << Player.X << ' ' << Player.Y << ' ' << Player.Direction
-                << ' ' << Player.Frame << '\n';
-    }
+  if (Args.PrintState) std::cout << ActorStateLines();
   return 0;
 }
 

@@ -6,6 +6,12 @@ MAZE_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 MAZE_TEST_PACKAGES=(xvfb xauth xdotool x11-utils x11-apps imagemagick)
+# The browser build (scripts/build-web.sh) and its tests: Emscripten and node, dpkg-dev for
+# libjpeg-turbo's source package, GoogleTest's sources, headless Chromium driven by Selenium.
+MAZE_WEB_PACKAGES=(
+  emscripten nodejs dpkg-dev libgtest-dev
+  chromium chromium-driver python3-selenium
+)
 
 maze_install_packages() {
   local missing=() pkg

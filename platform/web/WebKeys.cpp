@@ -13,7 +13,7 @@ struct TKeyName {
 };
 
 // Keys whose meaning does not depend on the layout, named by KeyboardEvent.code.
-constexpr std::array<TKeyName, 40> FixedKeys{{
+constexpr std::array<TKeyName, 35> FixedKeys{{
     {0x08, "Backspace"},  {0x09, "Tab"},          {0x0D, "Enter"},        {0x0D, "NumpadEnter"},
     {0x13, "Pause"},      {0x1B, "Escape"},       {0x20, "Space"},        {0x21, "PageUp"},
     {0x22, "PageDown"},   {0x23, "End"},          {0x24, "Home"},         {0x25, "ArrowLeft"},
@@ -22,8 +22,7 @@ constexpr std::array<TKeyName, 40> FixedKeys{{
     {0x73, "F4"},         {0x74, "F5"},           {0x75, "F6"},           {0x76, "F7"},
     {0x77, "F8"},         {0x78, "F9"},           {0x79, "F10"},          {0x7A, "F11"},
     {0x7B, "F12"},        {0x10, "ShiftLeft"},    {0x10, "ShiftRight"},   {0x11, "ControlLeft"},
-    {0x11, "ControlRight"}, {0x12, "AltLeft"},    {0x12, "AltRight"},     {0x60, "Numpad0"},
-    {0x61, "Numpad1"},    {0x62, "Numpad2"},      {0x63, "Numpad3"},      {0x64, "Numpad4"},
+    {0x11, "ControlRight"}, {0x12, "AltLeft"},    {0x12, "AltRight"},
 }};
 
 std::bitset<256> HeldKeys;

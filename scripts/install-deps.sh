@@ -9,7 +9,7 @@ MAZE_TEST_PACKAGES=(xvfb xauth xdotool x11-utils x11-apps imagemagick)
 # The browser build (scripts/build-web.sh) and its tests: Emscripten and node, dpkg-dev for
 # libjpeg-turbo's source package, GoogleTest's sources, headless Chromium driven by Selenium.
 MAZE_WEB_PACKAGES=(
-  emscripten nodejs dpkg-dev libgtest-dev
+  cmake make emscripten nodejs dpkg-dev libgtest-dev
   chromium chromium-driver python3-selenium
 )
 

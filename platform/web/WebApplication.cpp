@@ -7,7 +7,6 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -30,7 +29,12 @@ namespace {
 // With no timer running the loop only looks for a closed form now and then.
 constexpr uint64_t IdleWaitMs = 100;
 
-uint64_t NowMs() { return static_cast<uint64_t>(std::floor(emscripten_get_now())); }
+// The browser's loop sleeps in whole milliseconds: round the wait up, so a turn does not
+// come just before the tick is due.
+int WaitMs() {
+  const uint64_t Wait = TimeToNextTick().value_or(IdleWaitMs * 1000);
+  return static_cast<int>(std::min<uint64_t>((Wait + 999) / 1000, IdleWaitMs));
+}
 
 bool ShouldStop() {
   const TApplicationState& State = ApplicationState();
@@ -94,13 +98,12 @@ void Guarded(TAction Action) {
 // Key events come between turns, from the browser, so they never overlap a tick.
 void LoopTurn() {
   Guarded([] {
-    if (!ShouldStop()) RunDueTimers(NowMs(), &ShouldStop);
+    if (!ShouldStop()) RunDueTimers(&ShouldStop);
     if (ShouldStop()) {
       EndRun();
       return;
     }
-    const uint64_t Wait = TimeToNextTick(NowMs()).value_or(IdleWaitMs);
-    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(std::min(Wait, IdleWaitMs)));
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, WaitMs());
   });
 }
 
@@ -172,8 +175,7 @@ void TApplication::Run() {
     State.Running = true;
     // The loop is the browser's: Run returns at once, the turns follow from timeouts.
     emscripten_set_main_loop(LoopTurn, 0, EM_FALSE);
-    const uint64_t Wait = TimeToNextTick(NowMs()).value_or(IdleWaitMs);
-    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(std::min(Wait, IdleWaitMs)));
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, WaitMs());
   });
 }
 

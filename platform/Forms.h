@@ -1,6 +1,6 @@
 // The application, form and timer the shell is built on: one window whose message loop
 // raises show, key-up and destroy events and runs a message-driven timer. Implemented over
-// SDL2 in platform/sdl/ and over Win32 in platform/win32/.
+// SDL2 in platform/sdl/, over Win32 in platform/win32/ and over the browser in platform/web/.
 #pragma once
 
 #include <cstdint>
@@ -92,6 +92,10 @@ public:
   // The folder holding the program's executable, ending in a separator; empty when the
   // platform cannot tell. An installed program finds its data from here.
   std::string ProgramFolder() const;
+  // Raised once the message loop has ended and the forms are destroyed: just before Run
+  // returns where Run blocks. In the browser, which owns the loop, Run returns as soon as
+  // the loop is set up, and this is raised later, when the main form has closed.
+  std::function<void()> OnEnded;
 
 private:
   void AdoptForm(std::unique_ptr<TForm> Form);

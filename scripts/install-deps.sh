@@ -15,6 +15,12 @@ MAZE_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64 nasm dpkg-dev zip unzip
   wine wine64
 )
+# The browser build (scripts/build-web.sh) and its tests: Emscripten and node, dpkg-dev for
+# libjpeg-turbo's source package, GoogleTest's sources, headless Chromium driven by Selenium.
+MAZE_WEB_PACKAGES=(
+  cmake make emscripten nodejs dpkg-dev libgtest-dev
+  chromium chromium-driver python3-selenium
+)
 
 maze_install_packages() {
   local missing=() pkg installed

@@ -178,6 +178,7 @@ void TApplication::Run() {
     }
   }
   QuitSdlVideo();
+  if (OnEnded) OnEnded();
 }
 
 void TApplication::Terminate() { ApplicationState().Terminated = true; }

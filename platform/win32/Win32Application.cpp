@@ -106,7 +106,10 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> Form) {
 
 void TApplication::Run() {
   TApplicationState& State = ApplicationState();
-  if (State.MainForm == nullptr) return;
+  if (State.MainForm == nullptr) {
+    if (OnEnded) OnEnded();
+    return;
+  }
   try {
     ShowForm(*State.MainForm);
     RunMessageLoop();
@@ -115,6 +118,7 @@ void TApplication::Run() {
   }
   DestroyForms();
   if (State.Failure) std::rethrow_exception(std::exchange(State.Failure, nullptr));
+  if (OnEnded) OnEnded();
 }
 
 void TApplication::Terminate() {

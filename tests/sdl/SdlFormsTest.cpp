@@ -103,6 +103,21 @@ TEST_F(SdlFormsTest, CloseFromShowEndsRunBeforeAnyTick) {
   EXPECT_EQ(Destroys, 1);
 }
 
+// What follows the loop (the program's report of a failed start) hangs on OnEnded.
+TEST_F(SdlFormsTest, EndedIsRaisedOnceAfterTheFormsAreDestroyed) {
+  std::vector<std::string> Events;
+  Form->OnShow = [&](TObject*) { Form->Close(); };
+  const TNotifyEvent Destroy = Form->OnDestroy;
+  Form->OnDestroy = [&, Destroy](TObject* Sender) {
+    Destroy(Sender);
+    Events.push_back("destroy");
+  };
+  Application.OnEnded = [&] { Events.push_back("ended"); };
+  Application.Run();
+  Application.OnEnded = nullptr;
+  EXPECT_EQ(Events, (std::vector<std::string>{"destroy", "ended"}));
+}
+
 TEST_F(SdlFormsTest, DisabledTimerDoesNotTickUntilEnabled) {
   TTimer Gate(Form);
   Gate.Interval = 5;

@@ -13,10 +13,9 @@
 #include "tools/maze-capture/CaptureArgs.h"
 #include "game/UUsageError.h"
 #include "tools/maze-capture/HoldKeys.h"
+#include "tools/maze-capture/StateLines.h"
 #include "util/image/ImageError.h"
 #include "util/image/PngWriter.h"
-#include "world/UPlayer.h"
-#include "world/UWorld.h"
 
 namespace {
 
@@ -57,12 +56,7 @@ int Run(const TCaptureArgs& Args) {
   Game.Finish();
   WritePngFile(Args.OutFile, Pixels, Width, Height);
 
-  if (Args.PrintState)
-    for (size_t Index = 0; Index < Players.size(); ++Index) {
-      const TPlayer& Player = *Players[Index];
-      std::cout << Index << ' ' << Player.X << ' ' << Player.Y << ' ' << Player.Direction
-                << ' ' << Player.Frame << '\n';
-    }
+  if (Args.PrintState) std::cout << ActorStateLines();
   return 0;
 }
 

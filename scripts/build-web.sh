@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the game for the browser with Emscripten into dist/web/: index.html, maze.js,
+# maze.wasm and the tile sheet. libjpeg comes from Debian's libjpeg-turbo source package,
+# built with emcmake (no SIMD). Everything is built under build-web/; a second run reuses it.
+# Serve the result with: python3 -m http.server --bind 127.0.0.1 --directory dist/web
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$(pwd)
+source scripts/install-deps.sh
+maze_install_packages "${MAZE_WEB_PACKAGES[@]}"
+
+# Emscripten runs node at build time; Debian's node modules (acorn) must be found even when
+# another node comes first on PATH.
+export NODE_PATH=/usr/share/nodejs
+# node 18 and later have a global fetch, which makes Emscripten's node code take the wasm
+# path for a URL; the probes and tests run without it.
+node_emulator="$(command -v node);--no-experimental-fetch"
+jobs=${MAZE_JOBS:-$(nproc)}
+build=build-web
+jpeg_prefix="$repo/$build/jpeg/prefix"
+
+if [ ! -f "$jpeg_prefix/lib/libjpeg.a" ]; then
+  echo "build-web: libjpeg-turbo for wasm"
+  jpeg_source=$(scripts/fetch-debian-source.sh libjpeg-turbo "$build/jpeg")
+  emcmake cmake -S "$jpeg_source" -B "$build/jpeg/build" -DCMAKE_BUILD_TYPE=Release \
+    -DWITH_SIMD=0 -DENABLE_SHARED=0 -DWITH_TURBOJPEG=0 \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$node_emulator" >"$build/jpeg/configure.log" ||
+    { cat "$build/jpeg/configure.log" >&2; echo "build-web: libjpeg-turbo configure failed" >&2; exit 1; }
+  cmake --build "$build/jpeg/build" --target jpeg-static -j"$jobs" >"$build/jpeg/build.log" ||
+    { tail -n 40 "$build/jpeg/build.log" >&2; echo "build-web: libjpeg-turbo build failed" >&2; exit 1; }
+  mkdir -p "$jpeg_prefix/include" "$jpeg_prefix/lib"
+  cp "$jpeg_source"/{jpeglib.h,jmorecfg.h,jerror.h} "$build/jpeg/build/jconfig.h" \
+    "$jpeg_prefix/include/"
+  cp "$build/jpeg/build/libjpeg.a" "$jpeg_prefix/lib/libjpeg.a"
+fi
+
+echo "build-web: the game"
+# -O2: -O3 only made the wasm larger.
+emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-O2" \
+  -DJPEG_INCLUDE_DIR="$jpeg_prefix/include" -DJPEG_LIBRARY="$jpeg_prefix/lib/libjpeg.a" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$node_emulator" -DMAZE_BUILD_TESTS=ON >/dev/null
+cmake --build "$build" --target maze -j"$jobs"
+
+mkdir -p dist/web
+cp platform/web/index.html "$build/maze.js" "$build/maze.wasm" assets/tiles.bmp dist/web/
+echo "build-web: dist/web/ holds:"
+for file in dist/web/*; do
+  printf '  %-22s %8d bytes, %7d gzipped\n' "$(basename "$file")" "$(stat -c %s "$file")" \
+    "$(gzip -9 -c "$file" | wc -c)"
+done

@@ -130,6 +130,26 @@ void CopySpans(const TShadeSetup& Setup, const TSpanList& Spans, const TSurfaceV
   }
 }
 
+// An opaque untextured fill of one colour: one fragment for the whole primitive and one
+// alpha test, so its pixels can merge into the batch of that colour.
+struct TMergedFill {
+  bool Merges = false;
+  bool Dropped = false;  // the alpha test rejects the fragment: nothing to draw
+  uint32_t Color = 0;
+};
+
+TMergedFill MergedFillOf(const TTexelView* Texture, const TPipelineState& State,
+                         const TColorPlanes& Colors, TRenderPath Path) {
+  if (Texture != nullptr || Path != TRenderPath::Fastest || !Colors.Flat || State.AlphaBlend)
+    return {};
+  const uint32_t Diffuse = Colors.Color;
+  if (State.AlphaTest &&
+      !PassesAlphaTest(State.AlphaFunc, AlphaForTest(State.Alpha, 0xFFFFFFFFu, Diffuse),
+                       State.AlphaRef))
+    return {true, true, 0};
+  return {true, false, CombineStage(State.Color, State.Alpha, 0xFFFFFFFFu, Diffuse)};
+}
+
 // Shades the covered spans of one primitive with the given interpolation planes (Raw without
 // filter rounding; unused when Texture is null).
 void ShadePrimitive(const TSurfaceView& Target, const TTexelView* Texture,
@@ -138,14 +158,8 @@ void ShadePrimitive(const TSurfaceView& Target, const TTexelView* Texture,
                     TFillBatch& Batch) {
   const bool Fast = Path == TRenderPath::Fastest;
   // Before the set-up is built: the merged fill needs none of it.
-  if (Texture == nullptr && Fast && Colors.Flat && !State.AlphaBlend) {
-    // One fragment for the whole primitive, and one alpha test.
-    const uint32_t Diffuse = Colors.Color;
-    if (State.AlphaTest &&
-        !PassesAlphaTest(State.AlphaFunc, AlphaForTest(State.Alpha, 0xFFFFFFFFu, Diffuse),
-                         State.AlphaRef))
-      return;
-    Batch.Add(Target, Spans, CombineStage(State.Color, State.Alpha, 0xFFFFFFFFu, Diffuse));
+  if (const TMergedFill Fill = MergedFillOf(Texture, State, Colors, Path); Fill.Merges) {
+    if (!Fill.Dropped) Batch.Add(Target, Spans, Fill.Color);
     return;
   }
   TShadeSetup Setup{Texture, {}, Colors, State};
@@ -264,6 +278,10 @@ void TFanRenderer::DrawFan(const TSurfaceView& Target, const TTexelView* Texture
       }
       if (SharedPlanes) {
         if (IsCulled(State.Cull, Area)) return;
+        if (const TMergedFill Fill = MergedFillOf(Texture, State, Colors, Path); Fill.Merges) {
+          if (!Fill.Dropped) FBatch.AddConvexPolygon(Target, FPoints, Fill.Color);
+          return;
+        }
         ScanPolygon(FPoints, Target, Texture != nullptr, FSpans);
         if (!FSpans.IsEmpty()) ShadePrimitive(Target, Texture, State, Colors, Planes, FSpans, Path, FBatch);
         return;
@@ -275,9 +293,14 @@ void TFanRenderer::DrawFan(const TSurfaceView& Target, const TTexelView* Texture
     const int64_t Area = Area2(Points[0], Points[1], Points[2]);
     // Zero-area triangles cover nothing.
     if (Area == 0 || IsCulled(State.Cull, Area)) continue;
+    const TColorPlanes Colors = SetupColorPlanes(Points, Corners);
+    if (const TMergedFill Fill = MergedFillOf(Texture, State, Colors, Path); Fill.Merges) {
+      if (!Fill.Dropped) FBatch.AddConvexPolygon(Target, Points, Fill.Color);
+      continue;
+    }
     ScanPolygon(Points, Target, Texture != nullptr, FSpans);
     if (!FSpans.IsEmpty())
-      ShadePrimitive(Target, Texture, State, SetupColorPlanes(Points, Corners),
-                     TexturePlanesOf(Points, Corners), FSpans, Path, FBatch);
+      ShadePrimitive(Target, Texture, State, Colors, TexturePlanesOf(Points, Corners), FSpans,
+                     Path, FBatch);
   }
 }

@@ -3,18 +3,95 @@
 
 #include <algorithm>
 #include <bit>
-#include <utility>
 #include <cstddef>
-
-#include "platform/soft3d/SpanRasterizer.h"
+#include <utility>
 
 namespace {
 
 constexpr uint64_t AllOnes = ~uint64_t{0};
 
+// Sets the bits of pixels [Begin, End) in one row's words; nothing when Begin >= End.
+inline void MarkSpan(uint64_t* Words, int32_t Begin, int32_t End) {
+  const int32_t Last = End - 1;
+  if (Begin > Last) return;
+  const int32_t FirstWord = Begin >> 6;
+  const int32_t LastWord = Last >> 6;
+  // Bits Begin.. of its word and ..Last of its word.
+  const uint64_t Head = AllOnes << (Begin & 63);
+  const uint64_t Tail = AllOnes >> (63 - (Last & 63));
+  if (FirstWord == LastWord) {
+    Words[FirstWord] |= Head & Tail;
+    return;
+  }
+  // One loop over the words of a longer span: written as plain stores of all-ones in
+  // between (or as ORs, which the compiler turns into stores), it becomes a call to memset
+  // per row, dearer than the few words a row holds (at most Width / 64 + 1).
+  for (int32_t Word = FirstWord; Word <= LastWord; ++Word)
+    Words[Word] |= (Word == FirstWord ? Head : AllOnes) & (Word == LastWord ? Tail : AllOnes);
+}
+
+// An edge walk in locals: the mask stores cannot make the compiler reload it.
+struct TStepper {
+  int64_t Quotient;
+  int64_t Remainder;
+  int64_t Divisor;
+  int64_t QuotientStep;
+  int64_t RemainderStep;
+
+  explicit TStepper(const TEdgeWalk& Walk)
+      : Quotient(Walk.Quotient), Remainder(Walk.Remainder), Divisor(Walk.Divisor),
+        QuotientStep(Walk.QuotientStep), RemainderStep(Walk.RemainderStep) {}
+  void Step() {
+    Quotient += QuotientStep;
+    Remainder += RemainderStep;
+    if (Remainder >= Divisor) {
+      Remainder -= Divisor;
+      ++Quotient;
+    }
+  }
+  void StoreTo(TEdgeWalk& Walk) const {
+    Walk.Quotient = Quotient;
+    Walk.Remainder = Remainder;
+  }
+};
+
+// A left edge admits px >= -Quotient, a right edge px <= Quotient; both clipped to the
+// target's columns, as ScanConvexPolygon bounds its spans.
+int32_t LeftBound(int64_t Quotient, int32_t Width) {
+  return static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(-Quotient, Width)));
+}
+int32_t RightBound(int64_t Quotient, int32_t Width) {
+  return static_cast<int32_t>(std::min<int64_t>(Width, std::max<int64_t>(Quotient + 1, 0)));
+}
+
+// Rows bounded by at most one left and one right edge: every row of a convex polygon but
+// those where two edges of one side meet exactly on the row.
+template <bool HasLeft, bool HasRight>
+void MarkRows(TEdgeWalk* Left, TEdgeWalk* Right, int64_t Rows, int32_t Width, uint64_t* Words,
+              size_t Stride) {
+  TStepper L = HasLeft ? TStepper(*Left) : TStepper(TEdgeWalk{});
+  TStepper R = HasRight ? TStepper(*Right) : TStepper(TEdgeWalk{});
+  for (int64_t Row = 0; Row < Rows; ++Row, Words += Stride) {
+    int32_t Begin = 0;
+    int32_t End = Width;
+    if constexpr (HasLeft) {
+      Begin = LeftBound(L.Quotient, Width);
+      L.Step();
+    }
+    if constexpr (HasRight) {
+      End = RightBound(R.Quotient, Width);
+      R.Step();
+    }
+    MarkSpan(Words, Begin, End);
+  }
+  if constexpr (HasLeft) L.StoreTo(*Left);
+  if constexpr (HasRight) R.StoreTo(*Right);
+}
+
 }  // namespace
 
-void TFillBatch::Add(const TSurfaceView& Target, const TSpanList& Spans, uint32_t Color) {
+void TFillBatch::Extend(const TSurfaceView& Target, uint32_t Color, int32_t FirstRow,
+                        int32_t EndRow) {
   if (FPending && (FColor != Color || FTarget.Pixels != Target.Pixels ||
                    FTarget.Width != Target.Width || FTarget.Height != Target.Height))
     Flush();
@@ -25,37 +102,98 @@ void TFillBatch::Add(const TSurfaceView& Target, const TSpanList& Spans, uint32_
     const size_t Words = static_cast<size_t>(FWordsPerRow) * static_cast<size_t>(Target.Height);
     // Grown once per target size and kept all-zero between batches.
     if (FCovered.size() != Words) FCovered.assign(Words, 0);
-    FFirstRow = Spans.FirstRow;
-    FEndRow = Spans.EndRow;
+    FFirstRow = FirstRow;
+    FEndRow = EndRow;
     FPending = true;
   }
-  FFirstRow = std::min(FFirstRow, Spans.FirstRow);
-  FEndRow = std::max(FEndRow, Spans.EndRow);
+  FFirstRow = std::min(FFirstRow, FirstRow);
+  FEndRow = std::max(FEndRow, EndRow);
+}
+
+void TFillBatch::Add(const TSurfaceView& Target, const TSpanList& Spans, uint32_t Color) {
+  Extend(Target, Color, Spans.FirstRow, Spans.EndRow);
   // Row by row through plain pointers: the bit stores cannot alias the span arrays, but the
-  // compiler cannot see that through the vectors. Empty rows (Begin >= End) are skipped.
+  // compiler cannot see that through the vectors.
   const int32_t* Begins = Spans.Begin.data();
   const int32_t* Ends = Spans.End.data();
   const int32_t Rows = Spans.EndRow - Spans.FirstRow;
   const size_t Stride = static_cast<size_t>(FWordsPerRow);
   uint64_t* Words = FCovered.data() + static_cast<size_t>(Spans.FirstRow) * Stride;
-  for (int32_t Index = 0; Index < Rows; ++Index, Words += Stride) {
-    const int32_t Begin = Begins[Index];
-    const int32_t Last = Ends[Index] - 1;
-    if (Begin > Last) continue;
-    const int32_t FirstWord = Begin >> 6;
-    const int32_t LastWord = Last >> 6;
-    // Bits Begin.. of its word and ..Last of its word.
-    const uint64_t Head = AllOnes << (Begin & 63);
-    const uint64_t Tail = AllOnes >> (63 - (Last & 63));
-    if (FirstWord == LastWord) {
-      Words[FirstWord] |= Head & Tail;
+  for (int32_t Index = 0; Index < Rows; ++Index, Words += Stride)
+    MarkSpan(Words, Begins[Index], Ends[Index]);
+}
+
+void TFillBatch::AddConvexPolygon(const TSurfaceView& Target, std::span<const TSnapPoint> Points,
+                                  uint32_t Color) {
+  SetupConvexEdges(Points, Target.Width, Target.Height, FEdges);
+  if (FEdges.IsEmpty()) return;
+  const int64_t FirstRow = FEdges.FirstRow;
+  const int64_t EndRow = FEdges.LastRow + 1;
+  Extend(Target, Color, static_cast<int32_t>(FirstRow), static_cast<int32_t>(EndRow));
+  // Each edge bounds the rows its closed y-range spans (clipped to the polygon's), so the
+  // rows fall into stretches bounded by one fixed set of edges: cut where an edge starts or
+  // stops.
+  const std::span<TEdgeWalk> Walks = FEdges.Walks();
+  FBreaks.assign({FirstRow, EndRow});
+  for (TEdgeWalk& Walk : Walks) {
+    const int64_t Row = std::max(FirstRow, Walk.FirstRow);
+    const int64_t Last = std::min(EndRow - 1, Walk.LastRow);
+    if (Row > Last) {
+      Walk.FirstRow = EndRow;  // bounds no row
       continue;
     }
-    // One loop over the words of a longer span: written as plain stores of all-ones in
-    // between (or as ORs, which the compiler turns into stores), it becomes a call to memset
-    // per row, dearer than the few words a row holds (at most Width / 64 + 1).
-    for (int32_t Word = FirstWord; Word <= LastWord; ++Word)
-      Words[Word] |= (Word == FirstWord ? Head : AllOnes) & (Word == LastWord ? Tail : AllOnes);
+    Walk.Advance(Row - Walk.FirstRow);
+    Walk.FirstRow = Row;
+    Walk.LastRow = Last;
+    FBreaks.push_back(Row);
+    FBreaks.push_back(Last + 1);
+  }
+  std::sort(FBreaks.begin(), FBreaks.end());
+  FBreaks.erase(std::unique(FBreaks.begin(), FBreaks.end()), FBreaks.end());
+
+  const int32_t Width = Target.Width;
+  const size_t Stride = static_cast<size_t>(FWordsPerRow);
+  for (size_t Stretch = 0; Stretch + 1 < FBreaks.size(); ++Stretch) {
+    const int64_t Row = FBreaks[Stretch];
+    const int64_t Rows = FBreaks[Stretch + 1] - Row;
+    uint64_t* Words = FCovered.data() + static_cast<size_t>(Row) * Stride;
+    TEdgeWalk* Left = nullptr;
+    TEdgeWalk* Right = nullptr;
+    int32_t Lefts = 0;
+    int32_t Rights = 0;
+    for (TEdgeWalk& Walk : Walks) {
+      if (Walk.FirstRow > Row || Walk.LastRow < Row) continue;
+      if (Walk.IsLeft) {
+        Left = &Walk;
+        ++Lefts;
+      } else {
+        Right = &Walk;
+        ++Rights;
+      }
+    }
+    if (Lefts <= 1 && Rights <= 1) {
+      if (Left && Right) MarkRows<true, true>(Left, Right, Rows, Width, Words, Stride);
+      if (Left && !Right) MarkRows<true, false>(Left, Right, Rows, Width, Words, Stride);
+      if (!Left && Right) MarkRows<false, true>(Left, Right, Rows, Width, Words, Stride);
+      if (!Left && !Right) MarkRows<false, false>(Left, Right, Rows, Width, Words, Stride);
+      continue;
+    }
+    // Two edges of one side meet on these rows: every active edge, row by row.
+    for (int64_t Index = 0; Index < Rows; ++Index, Words += Stride) {
+      int32_t Begin = 0;
+      int32_t End = Width;
+      for (TEdgeWalk& Walk : Walks) {
+        if (Walk.FirstRow > Row || Walk.LastRow < Row) continue;
+        TStepper Stepper(Walk);
+        if (Walk.IsLeft)
+          Begin = std::max(Begin, LeftBound(Stepper.Quotient, Width));
+        else
+          End = std::min(End, RightBound(Stepper.Quotient, Width));
+        Stepper.Step();
+        Stepper.StoreTo(Walk);
+      }
+      MarkSpan(Words, Begin, End);
+    }
   }
 }
 

@@ -2,7 +2,6 @@
 #include "platform/soft3d/SpanRasterizer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
@@ -21,28 +20,6 @@ int64_t FloorDiv(int64_t Numerator, int64_t Divisor) {
 int64_t CeilDiv(int64_t Numerator, int64_t Divisor) { return -FloorDiv(-Numerator, Divisor); }
 
 int Sign(int64_t Value) { return (Value > 0) - (Value < 0); }
-
-// One non-horizontal edge as a per-row pixel bound: floor(N / Divisor) kept exactly as
-// quotient and remainder while N grows by a constant each row (a Bresenham walk).
-struct TEdgeWalk {
-  int64_t Quotient;
-  int64_t Remainder;
-  int64_t Divisor;
-  int64_t QuotientStep;
-  int64_t RemainderStep;
-  bool IsLeft;  // bounds the span from the left: px >= -Quotient
-  int64_t FirstRow;  // the rows the edge spans, where Quotient starts
-  int64_t LastRow;
-
-  // Jumps Rows rows ahead at once (one division instead of a walk).
-  void Advance(int64_t Rows) {
-    if (Rows <= 0) return;
-    const int64_t Numerator = Remainder + RemainderStep * Rows;
-    const int64_t Carry = FloorDiv(Numerator, Divisor);
-    Quotient += QuotientStep * Rows + Carry;
-    Remainder = Numerator - Carry * Divisor;
-  }
-};
 
 // Applies one edge to Count consecutive rows: a left edge raises Begin to -Quotient, a right
 // edge lowers End to Quotient + 1, each clipped to [0, Width]. The walk lives in locals so
@@ -71,6 +48,22 @@ void BoundRows(const TEdgeWalk& Walk, int64_t Count, int32_t Width, int32_t* Bou
 }
 
 }  // namespace
+
+void TEdgeWalk::Advance(int64_t Rows) {
+  if (Rows <= 0) return;
+  const int64_t Numerator = Remainder + RemainderStep * Rows;
+  const int64_t Carry = FloorDiv(Numerator, Divisor);
+  Quotient += QuotientStep * Rows + Carry;
+  Remainder = Numerator - Carry * Divisor;
+}
+
+void TConvexEdges::Reset(size_t Count) {
+  FCount = 0;
+  if (Count > FInline.size())
+    FHeap.resize(Count);
+  else
+    FHeap.clear();
+}
 
 namespace {
 
@@ -122,11 +115,11 @@ bool IsStrictlyConvexFan(std::span<const TSnapPoint> Points) {
   return DirectionChanges == 2;
 }
 
-void ScanConvexPolygon(std::span<const TSnapPoint> Points, int32_t Width, int32_t Height,
-                       TSpanList& Spans) {
-  Spans.FirstRow = Spans.EndRow = 0;
-  Spans.MinX = 0;
-  Spans.MaxX = -1;
+void SetupConvexEdges(std::span<const TSnapPoint> Points, int32_t Width, int32_t Height,
+                      TConvexEdges& Edges) {
+  Edges.FirstRow = 0;
+  Edges.LastRow = -1;
+  Edges.Reset(0);
   const size_t Count = Points.size();
   if (Count < 3 || Width <= 0 || Height <= 0) return;
   int64_t Orientation = 0;
@@ -178,13 +171,7 @@ void ScanConvexPolygon(std::span<const TSnapPoint> Points, int32_t Width, int32_
   // moving every sample point right by an infinitesimal and down by a smaller one, so
   // primitives sharing an edge cover each sample exactly once. A covered sample therefore
   // needs E >= Bias, with Bias 0 on top and left edges and 1 elsewhere (E is an integer).
-  // Fans of up to eight vertices (every one the game draws) need no allocation.
-  constexpr size_t InlineEdges = 8;
-  std::array<TEdgeWalk, InlineEdges> InlineWalks;
-  std::vector<TEdgeWalk> HeapWalks(Count > InlineEdges ? Count : 0);
-  const std::span<TEdgeWalk> Storage =
-      Count > InlineEdges ? std::span<TEdgeWalk>(HeapWalks) : std::span<TEdgeWalk>(InlineWalks);
-  size_t WalkCount = 0;
+  Edges.Reset(Count);
   for (size_t I = 0; I < Count; ++I) {
     const TSnapPoint& A = Points[I];
     const TSnapPoint& B = Points[Orientation > 0 ? (I + 1) % Count : (I + Count - 1) % Count];
@@ -215,11 +202,24 @@ void ScanConvexPolygon(std::span<const TSnapPoint> Points, int32_t Width, int32_
     const int64_t Numerator = Dx * (SubPixels * EdgeFirstRow - A.Y) + Dy * A.X - Bias;
     const int64_t Quotient = FloorDiv(Numerator, Divisor);
     const int64_t QuotientStep = FloorDiv(SubPixels * Dx, Divisor);
-    Storage[WalkCount++] = TEdgeWalk{Quotient, Numerator - Quotient * Divisor, Divisor,
-                                     QuotientStep, SubPixels * Dx - QuotientStep * Divisor,
-                                     Dy < 0, EdgeFirstRow, EdgeLastRow};
+    Edges.Push(TEdgeWalk{Quotient, Numerator - Quotient * Divisor, Divisor, QuotientStep,
+                         SubPixels * Dx - QuotientStep * Divisor, Dy < 0, EdgeFirstRow,
+                         EdgeLastRow});
   }
-  if (FirstRow > LastRow) return;
+  Edges.FirstRow = FirstRow;
+  Edges.LastRow = LastRow;
+}
+
+void ScanConvexPolygon(std::span<const TSnapPoint> Points, int32_t Width, int32_t Height,
+                       TSpanList& Spans) {
+  Spans.FirstRow = Spans.EndRow = 0;
+  Spans.MinX = 0;
+  Spans.MaxX = -1;
+  TConvexEdges Edges;
+  SetupConvexEdges(Points, Width, Height, Edges);
+  if (Edges.IsEmpty()) return;
+  const int64_t FirstRow = Edges.FirstRow;
+  const int64_t LastRow = Edges.LastRow;
   const size_t Rows = static_cast<size_t>(LastRow - FirstRow + 1);
   if (Spans.Begin.size() < Rows) {
     Spans.Begin.resize(Rows);
@@ -233,7 +233,7 @@ void ScanConvexPolygon(std::span<const TSnapPoint> Points, int32_t Width, int32_
   // Each edge bounds only the rows its closed y-range spans: the polygon is convex, so in
   // any other row the edges that do span it imply its half-plane. Left edges raise Begin,
   // right edges lower End, both clipped to the target's columns [0, Width).
-  for (TEdgeWalk& Walk : Storage.first(WalkCount)) {
+  for (TEdgeWalk& Walk : Edges.Walks()) {
     const int64_t Row = std::max(FirstRow, Walk.FirstRow);
     const int64_t Last = std::min(LastRow, Walk.LastRow);
     if (Row > Last) continue;

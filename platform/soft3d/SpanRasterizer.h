@@ -2,6 +2,7 @@
 // pixels a primitive covers, clipped to the target.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -29,6 +30,57 @@ int64_t Area2(const TSnapPoint& A, const TSnapPoint& B, const TSnapPoint& C);
 // True when the fan's outline is a strictly convex polygon that winds once and every fan
 // triangle has the same non-zero orientation; its pixels are then those of the outline.
 bool IsStrictlyConvexFan(std::span<const TSnapPoint> Points);
+
+// One non-horizontal edge of a convex polygon as a per-row pixel bound: floor(N / Divisor)
+// kept exactly as quotient and remainder while N grows by a constant each row (a Bresenham
+// walk). A left edge bounds the row's pixels from the left (px >= -Quotient), a right edge
+// from the right (px <= Quotient).
+struct TEdgeWalk {
+  int64_t Quotient;
+  int64_t Remainder;
+  int64_t Divisor;
+  int64_t QuotientStep;
+  int64_t RemainderStep;
+  bool IsLeft;
+  int64_t FirstRow;  // the rows the edge spans, where Quotient starts
+  int64_t LastRow;
+
+  // Jumps Rows rows ahead at once (one division instead of a walk).
+  void Advance(int64_t Rows);
+};
+
+// A convex polygon set up for walking: rows FirstRow..LastRow (clipped to the target) may
+// hold pixels; in each of them the pixels are those every edge spanning the row admits,
+// clipped to the target's columns. Edges that bound nothing inside the target are left out.
+class TConvexEdges {
+public:
+  TConvexEdges() = default;
+  TConvexEdges(const TConvexEdges&) = delete;
+  TConvexEdges& operator=(const TConvexEdges&) = delete;
+
+  int64_t FirstRow = 0;
+  int64_t LastRow = -1;
+  bool IsEmpty() const { return FirstRow > LastRow; }
+  std::span<TEdgeWalk> Walks() { return Storage().first(FCount); }
+
+  // Clears the walks and makes room for Count of them.
+  void Reset(size_t Count);
+  void Push(const TEdgeWalk& Walk) { Storage()[FCount++] = Walk; }
+
+private:
+  // Fans of up to eight vertices (every one the game draws) need no allocation.
+  std::span<TEdgeWalk> Storage() {
+    return FHeap.empty() ? std::span<TEdgeWalk>(FInline) : std::span<TEdgeWalk>(FHeap);
+  }
+  std::array<TEdgeWalk, 8> FInline{};
+  std::vector<TEdgeWalk> FHeap;
+  size_t FCount = 0;
+};
+
+// Sets up a convex polygon (a triangle, or a fan that passed IsStrictlyConvexFan) of non-zero
+// area, either winding, for a Width x Height target. Empty when no row can hold a pixel.
+void SetupConvexEdges(std::span<const TSnapPoint> Points, int32_t Width, int32_t Height,
+                      TConvexEdges& Edges);
 
 // Covered pixels of one primitive: row FirstRow + i covers [Begin[i], End[i]).
 struct TSpanList {

@@ -52,20 +52,25 @@ std::vector<int> ModelHits(const std::vector<float>& Points, int32_t Width, int3
   return Hits;
 }
 
-// Draws the fan with the tracer and compares every pixel with the model's hit count.
+// Draws the fan twice and compares every pixel with the model's hit count: with the tracer
+// (blended, so each triangle is shaded on its own and a pixel hit twice shows), and opaque,
+// where one-colour fills are merged and written from a coverage mask.
 void ExpectMatchesModel(const std::vector<float>& Points) {
-  TSoftFixture Fixture(160, 120);
-  Fixture.Device().SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-  ASSERT_EQ(Fixture.FillFan(Points, Tracer), D3D_OK);
-  const std::vector<uint32_t> Frame = Fixture.ReadFrame();
-  const std::vector<int> Hits = ModelHits(Points, Fixture.Width(), Fixture.Height());
-  int64_t Mismatches = 0;
-  for (size_t I = 0; I < Frame.size(); ++I) {
-    EXPECT_LE(Hits[I], 1) << "the model itself double-hits pixel " << I;
-    const uint32_t Expected = Hits[I] == 0 ? Black : OneHit;
-    if (Frame[I] != Expected) ++Mismatches;
+  const std::vector<int> Hits = ModelHits(Points, 160, 120);
+  for (const bool Traced : {true, false}) {
+    SCOPED_TRACE(Traced ? "traced" : "opaque");
+    TSoftFixture Fixture(160, 120);
+    Fixture.Device().SetRenderState(D3DRS_ALPHABLENDENABLE, Traced ? 1 : 0);
+    ASSERT_EQ(Fixture.FillFan(Points, Traced ? Tracer : White), D3D_OK);
+    const std::vector<uint32_t> Frame = Fixture.ReadFrame();
+    int64_t Mismatches = 0;
+    for (size_t I = 0; I < Frame.size(); ++I) {
+      EXPECT_LE(Hits[I], 1) << "the model itself double-hits pixel " << I;
+      const uint32_t Expected = Hits[I] == 0 ? Black : Traced ? OneHit : White;
+      if (Frame[I] != Expected) ++Mismatches;
+    }
+    EXPECT_EQ(Mismatches, 0);
   }
-  EXPECT_EQ(Mismatches, 0);
 }
 
 struct TQuadCase {
@@ -185,6 +190,15 @@ TEST(SoftCoverage, FansMatchTheModelInBothWindings) {
       {50, 10, 90, 30, 95, 70, 60, 100, 30, 80, 25, 40},
       // A diagonal through centres, shared by the fan's two triangles.
       {10, 10, 60, 10, 60, 60, 10, 60},
+      // Vertices on pixel centres: two edges of one side meet exactly on a row.
+      {40, 10, 70, 30, 70, 60, 40, 90, 10, 60, 10, 30},
+      // Not convex (a dent at the third vertex), so drawn triangle by triangle.
+      {10, 10, 100, 10, 60, 55, 100, 100, 10, 100},
+      // Twelve vertices: more edges than the set-up keeps inline.
+      {80, 10, 105, 17, 123, 35, 130, 60, 123, 85, 105, 103,
+       80, 110, 55, 103, 37, 85, 30, 60, 37, 35, 55, 17},
+      // Far off the target on every side but crossing it.
+      {-30000.5f, 60.25f, 80.5f, -30000, 30000.5f, 60.75f, 80, 30000.25f},
   };
   for (const std::vector<float>& Fan : Fans) {
     SCOPED_TRACE(testing::Message() << "fan starting " << Fan[0] << "," << Fan[1]);

@@ -2,8 +2,10 @@
 // paths against the general per-pixel path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/soft3d/FanRenderer.h"
@@ -252,6 +254,75 @@ TEST(SoftSampling, UntexturedFillsEqualTheGeneralPath) {
                    TRenderPath::GeneralOnly);
   Renderer.Flush();
   EXPECT_EQ(Fast, General);
+}
+
+// Runs of opaque fills as the shadow pass draws them, merged per colour on the fast path:
+// triangles, convex fans, far-reaching quads and rectangles, vertices on pixel centres, on
+// half pixels and anywhere, both windings, two colours so that batches are written out
+// between fills, and culling.
+TEST(SoftSampling, RandomOpaqueFillRunsEqualTheGeneralPath) {
+  constexpr int32_t Width = 160, Height = 120;
+  std::mt19937 Random(23);
+  std::uniform_int_distribution<int> Kind(0, 3), Coin(0, 1), Sides(3, 10), Snap(0, 2);
+  std::uniform_real_distribution<float> Near(-20.0f, 180.0f), Radius(1.0f, 90.0f);
+  std::uniform_real_distribution<float> Angle(0.0f, 6.2831853f);
+  const uint32_t Colors[] = {0xFF000000u, 0xFF00FF00u};
+  for (int Trial = 0; Trial < 300; ++Trial) {
+    TPipelineState State;
+    State.Color = State.Alpha = TCombine::Modulate;
+    const TCull Culls[] = {TCull::None, TCull::Clockwise, TCull::CounterClockwise};
+    State.Cull = Culls[Trial % 3];
+    std::vector<uint32_t> Fast(Width * Height, 0xFF808080u), General(Fast);
+    TFanRenderer FastRenderer, GeneralRenderer;
+    for (int Fill = 0; Fill < 6; ++Fill) {
+      std::vector<std::pair<float, float>> Points;
+      const float Cx = Near(Random), Cy = Near(Random) * 0.75f;
+      switch (Kind(Random)) {
+        case 0:  // a triangle
+          for (int I = 0; I < 3; ++I) Points.emplace_back(Near(Random), Near(Random) * 0.75f);
+          break;
+        case 1: {  // a convex fan
+          const int Count = Sides(Random);
+          const float R = Radius(Random), Turn = Angle(Random);
+          for (int I = 0; I < Count; ++I) {
+            const float A = Turn + 6.2831853f * static_cast<float>(I) / static_cast<float>(Count);
+            Points.emplace_back(Cx + R * std::cos(A), Cy + R * std::sin(A));
+          }
+          break;
+        }
+        case 2: {  // a wall cell's shadow from an eye near the target
+          const float Ex = Near(Random), Ey = Near(Random) * 0.75f;
+          const bool Vertical = Coin(Random) == 0;
+          const float P3x = Vertical ? Cx : Cx + 24, P3y = Vertical ? Cy + 24 : Cy;
+          Points = {{Cx, Cy},
+                    {Ex + (Cx - Ex) * 1500, Ey + (Cy - Ey) * 1500},
+                    {Ex + (P3x - Ex) * 1500, Ey + (P3y - Ey) * 1500},
+                    {P3x, P3y}};
+          break;
+        }
+        default: {  // a rectangle
+          const float W = Radius(Random), H = Radius(Random);
+          Points = {{Cx, Cy}, {Cx + W, Cy}, {Cx + W, Cy + H}, {Cx, Cy + H}};
+          break;
+        }
+      }
+      const int Rounding = Snap(Random);
+      std::vector<TDrawVertex> Fan;
+      const uint32_t Color = Colors[Coin(Random)];
+      for (auto [X, Y] : Points) {
+        // On pixel centres, on half pixels, or anywhere.
+        if (Rounding == 0) X = std::round(X), Y = std::round(Y);
+        if (Rounding == 1) X = std::round(X) + 0.5f, Y = std::round(Y) + 0.5f;
+        Fan.push_back(TDrawVertex{X, Y, 0, 0, Color});
+      }
+      if (Coin(Random)) std::reverse(Fan.begin(), Fan.end());
+      FastRenderer.DrawFan(TSurfaceView{Fast.data(), Width, Height, Width}, nullptr, State, Fan);
+      GeneralRenderer.DrawFan(TSurfaceView{General.data(), Width, Height, Width}, nullptr, State,
+                              Fan, TRenderPath::GeneralOnly);
+    }
+    FastRenderer.Flush();
+    ASSERT_EQ(Fast, General) << "trial " << Trial;
+  }
 }
 
 }  // namespace

@@ -74,13 +74,11 @@ TEST_F(SdlFormsTest, ShowComesFirstAndSlowTicksAreNotCaughtUp) {
   EXPECT_EQ(Events.front(), "show");
   EXPECT_EQ(Destroys, 1);
   EXPECT_TRUE(WindowAliveAtDestroy);
-  // After the slow one the next tick may come at once, but the missed ones are not made
-  // up: from then on ticks are an interval apart. A caught-up burst would come with no
-  // gap at all; half an interval leaves room for the handler being read late.
-  for (size_t Index = 2; Index < TickTimes.size(); ++Index) {
-    SCOPED_TRACE(Index);
-    EXPECT_GE(TickTimes[Index] - TickTimes[Index - 1], std::chrono::milliseconds(5));
-  }
+  // After the slow one the next tick may come at once, but the ten missed ones are not made
+  // up: the six after it keep the timer's phase, so the seven span at least five intervals
+  // (less a little for reading the clock). A caught-up burst would span almost nothing. Single
+  // gaps are not checked: a tick read late is followed by one on time, sooner than an interval.
+  EXPECT_GE(TickTimes[7] - TickTimes[1], std::chrono::milliseconds(45));
 }
 
 TEST_F(SdlFormsTest, TerminateEndsRunAfterTheHandler) {

@@ -5,7 +5,10 @@ MAZE_PACKAGES=(
   libsdl2-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
-MAZE_TEST_PACKAGES=(xvfb xauth xdotool x11-utils x11-apps imagemagick)
+MAZE_TEST_PACKAGES=(xvfb xauth xdotool x11-utils x11-apps imagemagick time)
+# The sanitizer and fuzzing stages: clang with its sanitizer and libFuzzer runtimes, and the
+# symbolizer that puts file and line into their reports.
+MAZE_CLANG_PACKAGES=(clang libclang-rt-14-dev llvm)
 
 maze_install_packages() {
   local missing=() pkg

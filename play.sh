@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds into build/, and starts the game with assets/ as its
-# working directory, so that ./tiles.bmp is the tile sheet.
+# Installs what playing needs if it is missing, builds the game into build-play/, and starts
+# it with assets/ as its working directory, so that ./tiles.bmp is the tile sheet.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/install-deps.sh
-maze_install_packages "${MAZE_PACKAGES[@]}"
-maze_build
+maze_install_packages "${MAZE_PLAY_PACKAGES[@]}"
+maze_build_play
 cd assets
-exec ../build/maze
+exec ../build-play/maze

@@ -1,12 +1,15 @@
 // The main form: creates the game when first shown, ticks it on its timer, closes on Esc.
 #include "app/Unit1.h"
 
+#include <chrono>
+
 #include "game/UGameMain.h"
 #include "game/USetupError.h"
 
 TForm1* Form1 = nullptr;
 std::unique_ptr<TGameMain> GameMain;
 std::string StartupError;
+std::unique_ptr<TTickStats> TickStats;
 
 namespace {
 constexpr int32_t GameWidth = 640;
@@ -14,6 +17,11 @@ constexpr int32_t GameHeight = 480;
 constexpr int32_t GameBitsPerPixel = 16;
 constexpr bool GameFullscreen = false;
 constexpr uint16_t EscapeKey = 27;
+
+uint64_t NowUs() {
+  const auto Since = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(Since).count());
+}
 }  // namespace
 
 TForm1::TForm1() : Timer1(this) {
@@ -59,5 +67,11 @@ void TForm1::Timer1Timer(TObject*) {
   // A tick can only find no game if the timer fired before the first show or after a
   // failed start; a finished game has no device to draw with.
   if (!GameMain || FFinished) return;
+  if (!TickStats) {
+    GameMain->Tick();
+    return;
+  }
+  const uint64_t Began = NowUs();
   GameMain->Tick();
+  TickStats->Record(Began, NowUs());
 }

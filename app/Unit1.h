@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Forms.h"
+#include "util/TickStats.h"
 
 class TGameMain;
 
@@ -31,3 +32,5 @@ extern std::unique_ptr<TGameMain> GameMain;
 // Why the game could not start, one sentence; empty after a good start. The program entry
 // reports it once the message loop has ended.
 extern std::string StartupError;
+// Each tick's timing, when the program entry asked for it; null otherwise.
+extern std::unique_ptr<TTickStats> TickStats;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/RenderFrameScene.h"
+#include "gfx/D3DFixedStates.h"
 #include "platform/D3D9Api.h"
 #include "platform/Window.h"
 
@@ -40,20 +41,7 @@ public:
                                               &FDevice) != D3D_OK)
       throw std::runtime_error("RenderBench: cannot create the software device");
     IDirect3DDevice9& D = *FDevice;
-    D.SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
-    D.SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    D.SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    D.SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    D.SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    D.SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    D.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    D.SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-    D.SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-    D.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    D.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    D.SetRenderState(D3DRS_ALPHAREF, 0);
-    D.SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_NOTEQUAL);
-    D.SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    SetFixedStates(D);
     D.CreateTexture(TBenchFrame::SheetWidth, TBenchFrame::SheetHeight, 0, 0, D3DFMT_A8R8G8B8,
                     D3DPOOL_MANAGED, &FSheet, nullptr);
     D3DLOCKED_RECT Locked{};

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 
+#include "gfx/D3DFixedStates.h"
 #include "util/UUtils.h"
 
 namespace {
@@ -309,7 +310,7 @@ bool TD3DDevice::Initialize(int32_t Width, int32_t Height, int32_t BitsPerPixel,
   if (!FDevice) return false;
   FDevice->GetDeviceCaps(&FCaps);
   FDevice->GetDisplayMode(0, &FDisplayMode);
-  SetFixedStates();
+  SetFixedStates(*FDevice.Get());
   Clear(OpaqueBlack);
   Present();
   return true;
@@ -364,25 +365,6 @@ TComPtr<IDirect3DDevice9> TD3DDevice::CreateD3DDevice(HWND Window, int32_t Width
   }
   if (!Device) FLastError = "CreateDevice returned no device";
   return Device;
-}
-
-void TD3DDevice::SetFixedStates() {
-  // Texture times vertex colour for both colour and alpha, sampled bilinearly.
-  FDevice->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
-  FDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-  FDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-  FDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  FDevice->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-  FDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-  FDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-  FDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-  FDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-  // Blending and alpha testing stay off until SetBlendMode turns one of them on.
-  FDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-  FDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-  FDevice->SetRenderState(D3DRS_ALPHAREF, 0);
-  FDevice->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_NOTEQUAL);
-  FDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
 }
 
 void TD3DDevice::SetBlendMode(TBlendMode Mode) {

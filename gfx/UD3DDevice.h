@@ -60,7 +60,6 @@ private:
   D3DFORMAT ChooseBackBufferFormat(int32_t BitsPerPixel, bool Fullscreen);
   TComPtr<IDirect3DDevice9> CreateD3DDevice(HWND Window, int32_t Width, int32_t Height,
                                             D3DFORMAT Format, bool Fullscreen);
-  void SetFixedStates();
   // Skips the platform call when Texture is already bound, so repeated sprites cost nothing;
   // keeps the bound texture alive until another is bound.
   void BindTexture(DWORD Stage, IDirect3DBaseTexture9* Texture);

@@ -3,9 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/Win32Api.h"
+
+// Memory a window lends a device to draw its frames into: 32-bit X8R8G8B8 pixels, Pitch in
+// pixels, that the window can show as they are.
+struct TLentFrame {
+  uint32_t* Pixels = nullptr;
+  int32_t Pitch = 0;
+};
 
 class TPlatformWindow {
 public:
@@ -30,8 +38,18 @@ public:
   virtual void PresentDiscard(std::vector<uint32_t>& Frame, int32_t Width, int32_t Height) {
     PresentFrame(Frame.data(), Width, Height, Width);
   }
-  // The last frame given to PresentFrame or PresentDiscard, as 0xAARRGGBB with the X byte read as 0xFF;
-  // false before the first one.
+  // Memory to draw the next Width x Height frame into, so that PresentLent shows it with no
+  // copy of ours: the window's own screen buffer where the client area has the frame's size,
+  // else a buffer that PresentLent scales from. Nothing when the window cannot lend; the
+  // device then presents its own storage. The memory stays valid, whatever happens to the
+  // window meanwhile, until the next LendFrame, PresentLent or EndLend, or the window's end.
+  virtual std::optional<TLentFrame> LendFrame(int32_t, int32_t) { return std::nullopt; }
+  // Shows the frame drawn into the lent memory; the lending ends.
+  virtual void PresentLent() {}
+  // Ends a lending without showing anything: the device goes away.
+  virtual void EndLend() {}
+  // The last frame presented (by PresentFrame, PresentDiscard or PresentLent), as
+  // 0xAARRGGBB with the X byte read as 0xFF; false before the first one.
   virtual bool ReadLastFrame(std::vector<uint32_t>& Pixels, int32_t& Width,
                              int32_t& Height) const = 0;
 

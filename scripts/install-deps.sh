@@ -1,21 +1,28 @@
 # Sourced by play.sh and test.sh: installs whatever of the build and test tools is missing
 # on a Debian 12 machine. As root it runs apt-get; otherwise it prints the line to run.
-MAZE_PACKAGES=(
-  build-essential cmake pkg-config
+# What building the game needs, and no more: play.sh installs only these.
+MAZE_PLAY_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
   libsdl2-dev libjpeg62-turbo-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
 )
+# The test and benchmark libraries, for the full build of test.sh.
+MAZE_DEV_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)
+MAZE_PACKAGES=("${MAZE_PLAY_PACKAGES[@]}" "${MAZE_DEV_PACKAGES[@]}")
 MAZE_TEST_PACKAGES=(xvfb xauth xdotool x11-utils x11-apps imagemagick time)
 # The sanitizer and fuzzing stages: clang with its sanitizer and libFuzzer runtimes, and the
 # symbolizer that puts file and line into their reports.
 MAZE_CLANG_PACKAGES=(clang libclang-rt-14-dev llvm)
 
 maze_install_packages() {
-  local missing=() pkg
+  local missing=() pkg installed
+  # One dpkg-query for all of them: a second start of play.sh should not wait on this.
+  installed=" $(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null |
+    awk '$2 == "install" && $3 == "ok" && $4 == "installed" {printf "%s ", $1}')"
   for pkg in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$pkg")
-    fi
+    case "$installed" in
+      *" $pkg "*) ;;
+      *) missing+=("$pkg") ;;
+    esac
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
@@ -32,4 +39,15 @@ maze_install_packages() {
 maze_build() {
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   cmake --build build -j"$(nproc)"
+}
+
+# The game alone, into build-play/: no tests, no benchmarks. CMake is configured once; later
+# builds re-run it only when a CMakeLists.txt changed. Ninja finds nothing to do in a few
+# tens of milliseconds where make takes over a second, which keeps a second start quick.
+maze_build_play() {
+  if [ ! -f build-play/CMakeCache.txt ]; then
+    cmake -S . -B build-play -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DMAZE_BUILD_TESTS=OFF -DMAZE_BUILD_BENCH=OFF
+  fi
+  cmake --build build-play --target maze -j"$(nproc)"
 }

@@ -26,7 +26,7 @@ TApplicationState& ApplicationState() {
 
 namespace {
 
-constexpr uint64_t MaxWaitMs = 1000;
+constexpr uint64_t MaxWaitUs = 1000000;
 
 bool ShouldStop() {
   const TApplicationState& State = ApplicationState();
@@ -93,18 +93,20 @@ void ShowForm(TForm& Form) {
 // Windows, so input is never starved by a slow frame.
 void RunMessageLoop() {
   while (!ShouldStop()) {
-    const std::optional<uint64_t> Wait = TimeToNextTick(SDL_GetTicks64());
+    const std::optional<uint64_t> Wait = TimeToNextTick();
     SDL_Event Event;
     // With no timer running there is nothing to wake for but events; the bound only keeps
-    // the wait finite.
-    const uint64_t WaitMs = std::min<uint64_t>(Wait.value_or(MaxWaitMs), MaxWaitMs);
+    // the wait finite. SDL waits in whole milliseconds: rounding up wakes at most a
+    // millisecond late (the phase is kept), rounding down would spin.
+    const uint64_t WaitUs = std::min<uint64_t>(Wait.value_or(MaxWaitUs), MaxWaitUs);
+    const uint64_t WaitMs = (WaitUs + 999) / 1000;
     const int Got = SDL_WaitEventTimeout(&Event, static_cast<int>(WaitMs));
     if (Got != 0) {
       DispatchEvent(Event);
       while (!ShouldStop() && SDL_PollEvent(&Event) != 0) DispatchEvent(Event);
     }
     if (ShouldStop()) break;
-    RunDueTimers(SDL_GetTicks64(), &ShouldStop);
+    RunDueTimers(&ShouldStop);
   }
 }
 

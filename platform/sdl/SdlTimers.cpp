@@ -1,21 +1,18 @@
 // The registry of timers and the rule by which their ticks are dispatched.
 #include "platform/sdl/SdlTimers.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <vector>
 
 #include "platform/Forms.h"
+#include "platform/TimerSchedule.h"
 
 namespace {
 
 struct TTimerSlot {
   TTimer* Timer;
   const TForm* Owner;
-  bool Armed;         // counting towards Due
-  uint32_t Interval;  // the interval Due was set with
-  uint64_t Due;
+  TTimerSchedule Schedule;
 };
 
 // Never destroyed: a timer that outlives static destruction must still find its registry.
@@ -31,24 +28,12 @@ TTimerSlot* FindSlot(const TTimer* Timer) {
   return Found == All.end() ? nullptr : &*Found;
 }
 
-// Arms a timer that has just become able to run, disarms one that no longer can.
-void SyncSlot(TTimerSlot& Slot, uint64_t Now) {
-  const TTimer& Timer = *Slot.Timer;
-  if (!Timer.Enabled || Timer.Interval == 0) {
-    Slot.Armed = false;
-    return;
-  }
-  if (!Slot.Armed || Slot.Interval != Timer.Interval) {
-    Slot.Armed = true;
-    Slot.Interval = Timer.Interval;
-    Slot.Due = Now + Timer.Interval;
-  }
-}
+void SyncSlot(TTimerSlot& Slot) { Slot.Schedule.Sync(Slot.Timer->Enabled, Slot.Timer->Interval); }
 
 }  // namespace
 
 void RegisterTimer(TTimer& Timer, TForm* Owner) {
-  if (FindSlot(&Timer) == nullptr) Slots().push_back(TTimerSlot{&Timer, Owner, false, 0, 0});
+  if (FindSlot(&Timer) == nullptr) Slots().push_back(TTimerSlot{&Timer, Owner, TTimerSchedule(&SteadyMicroseconds)});
 }
 
 void UnregisterTimer(TTimer& Timer) {
@@ -59,30 +44,26 @@ void UnregisterTimersOf(const TForm* Owner) {
   std::erase_if(Slots(), [Owner](const TTimerSlot& Slot) { return Slot.Owner == Owner; });
 }
 
-std::optional<uint64_t> TimeToNextTick(uint64_t Now) {
+std::optional<uint64_t> TimeToNextTick() {
   std::optional<uint64_t> Earliest;
   for (TTimerSlot& Slot : Slots()) {
-    SyncSlot(Slot, Now);
-    if (!Slot.Armed) continue;
-    const uint64_t Wait = Slot.Due > Now ? Slot.Due - Now : 0;
-    if (!Earliest || Wait < *Earliest) Earliest = Wait;
+    SyncSlot(Slot);
+    const std::optional<uint64_t> Wait = Slot.Schedule.TimeToDue();
+    if (Wait && (!Earliest || *Wait < *Earliest)) Earliest = Wait;
   }
   return Earliest;
 }
 
-void RunDueTimers(uint64_t Now, const std::function<bool()>& ShouldStop) {
-  // A handler may create or destroy timers, so the due ones are picked first and each is
-  // looked up again before it runs.
-  std::vector<TTimer*> Due;
-  for (TTimerSlot& Slot : Slots()) {
-    SyncSlot(Slot, Now);
-    if (Slot.Armed && Slot.Due <= Now) Due.push_back(Slot.Timer);
-  }
-  for (TTimer* Timer : Due) {
+void RunDueTimers(const std::function<bool()>& ShouldStop) {
+  // A handler may create or destroy timers, so each is looked up again before it runs.
+  std::vector<TTimer*> Timers;
+  for (const TTimerSlot& Slot : Slots()) Timers.push_back(Slot.Timer);
+  for (TTimer* Timer : Timers) {
     if (ShouldStop()) return;
     TTimerSlot* Slot = FindSlot(Timer);
-    if (Slot == nullptr || !Slot->Armed) continue;
-    Slot->Due = SDL_GetTicks64() + Slot->Interval;
+    if (Slot == nullptr) continue;
+    SyncSlot(*Slot);
+    if (!Slot->Schedule.TakeDue()) continue;
     if (Timer->OnTimer) Timer->OnTimer(Timer);
   }
 }

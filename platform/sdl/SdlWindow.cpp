@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -110,46 +111,144 @@ void TSdlWindow::ApplyOuter(const TOuterBounds& Outer) {
 void TSdlWindow::PresentFrame(const uint32_t* Pixels, int32_t Width, int32_t Height,
                               int32_t Pitch) {
   if (Pixels == nullptr || Width <= 0 || Height <= 0 || Pitch < Width) return;
+  // Only frames of another device come this way; the window's own device lends.
   const size_t RowLength = static_cast<size_t>(Width);
-  FFrame.resize(RowLength * static_cast<size_t>(Height));
-  for (int32_t Row = 0; Row < Height; ++Row) {
-    const uint32_t* Source = Pixels + static_cast<ptrdiff_t>(Row) * Pitch;
-    uint32_t* Target = FFrame.data() + static_cast<ptrdiff_t>(Row) * Width;
-    // The X byte of an X8R8G8B8 back buffer reads back as opaque.
-    std::transform(Source, Source + Width, Target,
-                   [](uint32_t Pixel) { return Pixel | 0xFF000000u; });
-  }
+  FCopy.resize(RowLength * static_cast<size_t>(Height));
+  for (int32_t Row = 0; Row < Height; ++Row)
+    std::copy_n(Pixels + static_cast<ptrdiff_t>(Row) * Pitch, RowLength,
+                FCopy.data() + static_cast<ptrdiff_t>(Row) * Width);
   FFrameWidth = Width;
   FFrameHeight = Height;
+  FShown = TFrameHome::Copy;
   Repaint();
+}
+
+std::optional<TLentFrame> TSdlWindow::LendFrame(int32_t Width, int32_t Height) {
+  if (Width <= 0 || Height <= 0) return std::nullopt;
+  // A lending that was not presented ends here.
+  FLent = TFrameHome::None;
+  // Asking for the surface replaces a stale one, and frees the memory the last frame is in.
+  if (FShown == TFrameHome::Surface && SurfaceIsStale()) RescueSurfaceFrame();
+  SDL_Surface* Surface = SDL_GetWindowSurface(FWindow.get());
+  // Our X8R8G8B8 is SDL's RGB888 bit for bit; a surface with an alpha byte would show the X
+  // byte as transparency, so it gets a converted copy from FStore instead.
+  if (Surface != nullptr && Surface->w == Width && Surface->h == Height &&
+      Surface->format->format == SDL_PIXELFORMAT_RGB888 && Surface->pitch % 4 == 0) {
+    FLent = TFrameHome::Surface;
+    FSurfacePixels = static_cast<uint32_t*>(Surface->pixels);
+    FSurfacePitch = Surface->pitch / 4;
+    FFrameWidth = Width;
+    FFrameHeight = Height;
+    return TLentFrame{FSurfacePixels, FSurfacePitch};
+  }
+  // The frame shown from FStore is overdrawn from now on; a repaint meanwhile shows the
+  // frame being drawn, as a window showing the screen buffer would.
+  try {
+    FStore.resize(static_cast<size_t>(Width) * static_cast<size_t>(Height));
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+  FLent = TFrameHome::Store;
+  FFrameWidth = Width;
+  FFrameHeight = Height;
+  return TLentFrame{FStore.data(), Width};
+}
+
+void TSdlWindow::PresentLent() {
+  if (FLent == TFrameHome::None) return;
+  FShown = FLent;
+  FLent = TFrameHome::None;
+  Repaint();
+}
+
+void TSdlWindow::EndLend() { FLent = TFrameHome::None; }
+
+bool TSdlWindow::SurfaceIsStale() const {
+  int Width = 0;
+  int Height = 0;
+  SDL_GetWindowSize(FWindow.get(), &Width, &Height);
+  return Width != FFrameWidth || Height != FFrameHeight;
+}
+
+void TSdlWindow::RescueSurfaceFrame() {
+  // SDL frees a replaced surface's memory only when asked for the new surface, so the old
+  // one can still be read here. Only a resize gets this far: one copy then, not per frame.
+  FStore.resize(static_cast<size_t>(FFrameWidth) * static_cast<size_t>(FFrameHeight));
+  for (int32_t Row = 0; Row < FFrameHeight; ++Row)
+    std::copy_n(FSurfacePixels + static_cast<ptrdiff_t>(Row) * FSurfacePitch, FFrameWidth,
+                FStore.data() + static_cast<ptrdiff_t>(Row) * FFrameWidth);
+  FShown = TFrameHome::Store;
 }
 
 bool TSdlWindow::ReadLastFrame(std::vector<uint32_t>& Pixels, int32_t& Width,
                                int32_t& Height) const {
-  if (FFrame.empty()) return false;
-  Pixels = FFrame;
+  const uint32_t* Source = nullptr;
+  int32_t Pitch = FFrameWidth;
+  switch (FShown) {
+    case TFrameHome::None:
+      return false;
+    case TFrameHome::Surface:
+      Source = FSurfacePixels;
+      Pitch = FSurfacePitch;
+      break;
+    case TFrameHome::Store:
+      Source = FStore.data();
+      break;
+    case TFrameHome::Copy:
+      Source = FCopy.data();
+      break;
+  }
+  Pixels.resize(static_cast<size_t>(FFrameWidth) * static_cast<size_t>(FFrameHeight));
+  for (int32_t Row = 0; Row < FFrameHeight; ++Row) {
+    const uint32_t* From = Source + static_cast<ptrdiff_t>(Row) * Pitch;
+    // The X byte of an X8R8G8B8 frame reads back as opaque.
+    std::transform(From, From + FFrameWidth, Pixels.begin() + static_cast<ptrdiff_t>(Row) * FFrameWidth,
+                   [](uint32_t Pixel) { return Pixel | 0xFF000000u; });
+  }
   Width = FFrameWidth;
   Height = FFrameHeight;
   return true;
 }
 
 void TSdlWindow::Repaint() {
-  if (FFrame.empty()) return;
+  switch (FShown) {
+    case TFrameHome::None:
+      return;
+    case TFrameHome::Surface:
+      // The frame is the screen buffer itself: pushing it to the display is all.
+      if (!SurfaceIsStale()) {
+        SDL_UpdateWindowSurface(FWindow.get());
+        return;
+      }
+      // A resized window needs a new surface, and asking for it frees the lent memory: that
+      // waits for the device's next LendFrame.
+      if (FLent == TFrameHome::Surface) return;
+      RescueSurfaceFrame();
+      ShowPacked(FStore);
+      return;
+    case TFrameHome::Store:
+      ShowPacked(FStore);
+      return;
+    case TFrameHome::Copy:
+      ShowPacked(FCopy);
+      return;
+  }
+}
+
+void TSdlWindow::ShowPacked(const std::vector<uint32_t>& Pixels) {
+  if (FLent == TFrameHome::Surface || Pixels.empty()) return;
   SDL_Surface* Target = SDL_GetWindowSurface(FWindow.get());
   if (Target == nullptr) return;
-  // Our frame is 0xFFRRGGBB: it reads the same as ARGB8888 or as XRGB8888, so a window
-  // surface in either format takes it without conversion.
-  const Uint32 TargetFormat = Target->format->format;
-  const bool SameFormat =
-      TargetFormat == SDL_PIXELFORMAT_ARGB8888 || TargetFormat == SDL_PIXELFORMAT_RGB888;
+  // SDL's RGB888 ignores the X byte, so a target with alpha gets it opaque.
   const TSurfacePtr Source(SDL_CreateRGBSurfaceWithFormatFrom(
-      FFrame.data(), FFrameWidth, FFrameHeight, 32, FFrameWidth * 4,
-      SameFormat ? TargetFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888)));
+      const_cast<uint32_t*>(Pixels.data()), FFrameWidth, FFrameHeight, 32, FFrameWidth * 4,
+      SDL_PIXELFORMAT_RGB888));
   if (!Source) return;
   SDL_SetSurfaceBlendMode(Source.get(), SDL_BLENDMODE_NONE);
   if (Target->w == FFrameWidth && Target->h == FFrameHeight) {
     SDL_BlitSurface(Source.get(), nullptr, Target, nullptr);
-  } else if (!SameFormat || SDL_SoftStretchLinear(Source.get(), nullptr, Target, nullptr) != 0) {
+  } else if (Target->format->format != SDL_PIXELFORMAT_RGB888 ||
+             SDL_SoftStretchLinear(Source.get(), nullptr, Target, nullptr) != 0) {
     // A client area resized by hand shows the frame stretched, filtered where SDL can.
     SDL_BlitScaled(Source.get(), nullptr, Target, nullptr);
   }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
   bool MoveOuter(int32_t Left, int32_t Top, int32_t Width, int32_t Height) override;
   void PresentFrame(const uint32_t* Pixels, int32_t Width, int32_t Height,
                     int32_t Pitch) override;
+  std::optional<TLentFrame> LendFrame(int32_t Width, int32_t Height) override;
+  void PresentLent() override;
+  void EndLend() override;
   bool ReadLastFrame(std::vector<uint32_t>& Pixels, int32_t& Width,
                      int32_t& Height) const override;
   void DisplaySize(int32_t& Width, int32_t& Height) const override;
@@ -60,12 +64,28 @@ private:
     int32_t Height;
   };
 
+  // Where a frame lives: the window surface's own memory, FStore (lent for frames of
+  // another size than the client area), or FCopy (frames given to PresentFrame).
+  enum class TFrameHome { None, Surface, Store, Copy };
+
   void ApplyOuter(const TOuterBounds& Outer);
+  // Shows Pixels (Width x Height, packed) in the client area, scaled to it when the sizes
+  // differ. Not while the surface is lent: that may replace the surface.
+  void ShowPacked(const std::vector<uint32_t>& Pixels);
+  // The window was resized since the surface was lent: SDL will replace the surface.
+  bool SurfaceIsStale() const;
+  // Moves the frame that lives in the surface last lent into FStore.
+  void RescueSurfaceFrame();
 
   std::unique_ptr<SDL_Window, TWindowDeleter> FWindow;
   TOuterBounds FRequestedOuter;
   bool FFullscreen = false;
-  std::vector<uint32_t> FFrame;  // 0xAARRGGBB, alpha forced to 0xFF
+  TFrameHome FLent = TFrameHome::None;
+  TFrameHome FShown = TFrameHome::None;  // where the last presented frame lives
+  std::vector<uint32_t> FStore;
+  std::vector<uint32_t> FCopy;
+  uint32_t* FSurfacePixels = nullptr;  // the surface last lent
+  int32_t FSurfacePitch = 0;
   int32_t FFrameWidth = 0;
   int32_t FFrameHeight = 0;
 };

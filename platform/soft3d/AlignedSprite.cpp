@@ -56,19 +56,31 @@ struct TTexelRect {
 __attribute__((target_clones("avx2", "default")))
 #endif
 void CopyTexelRect(const TSurfaceView& Target, const TTexelView& Texture, const TTexelRect& R) {
+  // Loop-invariant values in locals: the stores go through uint32_t pointers, which may
+  // alias the int32_t fields of the views, so the compiler would reload every field after
+  // every store (measured: floors and walls about a third faster).
+  uint32_t* const Pixels = Target.Pixels;
+  const int64_t TargetPitch = Target.Pitch;
+  const uint32_t* const Texels = Texture.Texels;
+  const int64_t TexturePitch = Texture.Pitch;
+  const int32_t TextureWidth = Texture.Width;
+  const int32_t TextureHeight = Texture.Height;
+  const int32_t Left = R.Left;
+  const int32_t Right = R.Right;
+  const int32_t FirstI = R.I;
   int32_t J = R.J;
-  for (int32_t Row = R.Top; Row < R.Bottom; ++Row) {
-    const uint32_t* Source = Texture.Texels + static_cast<int64_t>(J) * Texture.Pitch;
-    uint32_t* Dst = Target.Pixels + static_cast<int64_t>(Row) * Target.Pitch;
-    int32_t Px = R.Left;
-    int32_t I = R.I;
-    while (Px < R.Right) {
-      const int32_t Run = std::min(R.Right - Px, Texture.Width - I);
+  for (int32_t Row = R.Top, Bottom = R.Bottom; Row < Bottom; ++Row) {
+    const uint32_t* Source = Texels + J * TexturePitch;
+    uint32_t* Dst = Pixels + Row * TargetPitch;
+    int32_t Px = Left;
+    int32_t I = FirstI;
+    while (Px < Right) {
+      const int32_t Run = std::min(Right - Px, TextureWidth - I);
       CopyPixels(Dst + Px, Source + I, Run);
       Px += Run;
       I = 0;
     }
-    if (++J == Texture.Height) J = 0;
+    if (++J == TextureHeight) J = 0;
   }
 }
 
@@ -80,22 +92,34 @@ void ShadeTexelRect(const TSurfaceView& Target, const TTexelView& Texture,
   // With the texel's alpha in the fragment (alone or modulated), a texel alpha of 0 gives a
   // fragment alpha of 0.
   const bool TexelAlphaDecides = State.Alpha != TCombine::Diffuse;
+  // Locals for what the loop never changes, as in CopyTexelRect: the pixel stores could
+  // alias the fields of the views and the state.
+  const TPipelineState Pipeline = State;
+  uint32_t* const Pixels = Target.Pixels;
+  const int64_t TargetPitch = Target.Pitch;
+  const uint32_t* const Texels = Texture.Texels;
+  const int64_t TexturePitch = Texture.Pitch;
+  const int32_t TextureWidth = Texture.Width;
+  const int32_t TextureHeight = Texture.Height;
+  const int32_t Left = R.Left;
+  const int32_t Right = R.Right;
+  const int32_t FirstI = R.I;
   int32_t J = R.J;
-  for (int32_t Row = R.Top; Row < R.Bottom; ++Row) {
-    const uint32_t* Source = Texture.Texels + static_cast<int64_t>(J) * Texture.Pitch;
-    uint32_t* Dst = Target.Pixels + static_cast<int64_t>(Row) * Target.Pitch;
-    int32_t I = R.I;
-    for (int32_t Px = R.Left; Px < R.Right; ++Px) {
+  for (int32_t Row = R.Top, Bottom = R.Bottom; Row < Bottom; ++Row) {
+    const uint32_t* Source = Texels + J * TexturePitch;
+    uint32_t* Dst = Pixels + Row * TargetPitch;
+    int32_t I = FirstI;
+    for (int32_t Px = Left; Px < Right; ++Px) {
       const uint32_t Texel = Source[I];
-      if (++I == Texture.Width) I = 0;
+      if (++I == TextureWidth) I = 0;
       // A fragment alpha of 0 blends to the destination unchanged, whatever the test says:
       // the transparent surround of a figure costs nothing.
       if constexpr (Blend) {
         if (TexelAlphaDecides && (Texel >> 24) == 0) continue;
       }
-      ShadePixel<Blend, Test>(State, Texel, Diffuse, Dst[Px]);
+      ShadePixel<Blend, Test>(Pipeline, Texel, Diffuse, Dst[Px]);
     }
-    if (++J == Texture.Height) J = 0;
+    if (++J == TextureHeight) J = 0;
   }
 }
 

@@ -8,16 +8,10 @@
 
 #include "platform/soft3d/FillBatch.h"
 #include "platform/soft3d/PipelineState.h"
+#include "platform/soft3d/RenderPath.h"
 #include "platform/soft3d/SpanRasterizer.h"
 #include "platform/soft3d/Surface.h"
 #include "platform/soft3d/VertexFormat.h"
-
-enum class TRenderPath {
-  // Fast paths wherever their pixels equal the general path's.
-  Fastest,
-  // Every triangle on its own through the per-pixel pipeline; the reference for tests.
-  GeneralOnly,
-};
 
 class TFanRenderer {
 public:

@@ -8,10 +8,14 @@
 
 #include "platform/PlatformWindow.h"
 #include "platform/soft3d/DeviceCaps.h"
+#include "platform/soft3d/RenderPath.h"
 #include "platform/soft3d/SoftTexture.h"
 #include "platform/soft3d/SpanRasterizer.h"
 
 namespace {
+
+// One thread draws (the user-interface thread), so a plain variable serves.
+TRenderPath CurrentRenderPath = TRenderPath::Fastest;
 
 bool IsDrawableCoordinate(float Value) {
   return std::isfinite(Value) && std::fabs(Value) <= MaxCoordinate;
@@ -19,15 +23,21 @@ bool IsDrawableCoordinate(float Value) {
 
 }  // namespace
 
+void SetSoftRenderPath(TRenderPath Path) { CurrentRenderPath = Path; }
+
+TRenderPath SoftRenderPath() { return CurrentRenderPath; }
+
 TSoftDevice::TSoftDevice(IDirect3D9* Parent, HWND Window, int32_t Width, int32_t Height)
     : FParent(Parent),
       FWindow(Window),
       FBackBuffer(Width, Height),
       FRegistry(std::make_shared<TTextureRegistry>()) {
   FParent->AddRef();
+  TakeLentFrame();
 }
 
 TSoftDevice::~TSoftDevice() {
+  if (FBackBuffer.IsBorrowed()) FWindow->EndLend();
   if (FTexture != nullptr) FTexture->Release();
   FParent->Release();
 }
@@ -62,8 +72,29 @@ HRESULT TSoftDevice::Present(const RECT* pSourceRect, const RECT* pDestRect,
   if (pSourceRect != nullptr || pDestRect != nullptr) return D3DERR_INVALIDCALL;
   HWND Target = hDestWindowOverride != nullptr ? hDestWindowOverride : FWindow;
   FRenderer.Flush();
-  Target->PresentDiscard(FBackBuffer.Storage(), FBackBuffer.Width(), FBackBuffer.Height());
+  if (!FBackBuffer.IsBorrowed()) {
+    Target->PresentDiscard(FBackBuffer.Storage(), FBackBuffer.Width(), FBackBuffer.Height());
+    FBackBuffer.UseOwnStorage();
+  } else if (Target == FWindow) {
+    FWindow->PresentLent();
+    FBackBuffer.UseOwnStorage();
+  } else {
+    const TSurfaceView View = FBackBuffer.View();
+    Target->PresentFrame(View.Pixels, View.Width, View.Height, View.Pitch);
+  }
+  // The window may lend other memory for the next frame (it was resized, or has just been
+  // shown), or none.
+  TakeLentFrame();
   return D3D_OK;
+}
+
+void TSoftDevice::TakeLentFrame() {
+  const std::optional<TLentFrame> Lent = FWindow->LendFrame(FBackBuffer.Width(), FBackBuffer.Height());
+  if (Lent) {
+    FBackBuffer.Borrow(Lent->Pixels, Lent->Pitch);
+  } else {
+    FBackBuffer.UseOwnStorage();
+  }
 }
 
 HRESULT TSoftDevice::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage,
@@ -177,9 +208,9 @@ HRESULT TSoftDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Primit
   }
   if (FTexture != nullptr) {
     const TTexelView Texels = FTexture->TopLevel();
-    FRenderer.DrawFan(FBackBuffer.View(), &Texels, State, FVertices);
+    FRenderer.DrawFan(FBackBuffer.View(), &Texels, State, FVertices, CurrentRenderPath);
   } else {
-    FRenderer.DrawFan(FBackBuffer.View(), nullptr, State, FVertices);
+    FRenderer.DrawFan(FBackBuffer.View(), nullptr, State, FVertices, CurrentRenderPath);
   }
   return D3D_OK;
 }

@@ -44,6 +44,9 @@ public:
 
 private:
   ~TSoftDevice() override;
+  // Draws the next frame into memory the window lends, when it lends any: its screen
+  // buffer, so that presenting copies nothing.
+  void TakeLentFrame();
 
   ULONG FReferences = 1;
   IDirect3D9* FParent;

@@ -28,10 +28,22 @@ void FillPixels(uint32_t* Dst, int32_t Count, uint32_t Color) {
 
 TSurface::TSurface(int32_t Width, int32_t Height)
     : FPixels(static_cast<size_t>(Width) * static_cast<size_t>(Height), 0u),
+      FTarget(FPixels.data()),
       FWidth(Width),
-      FHeight(Height) {}
+      FHeight(Height),
+      FPitch(Width) {}
 
-TSurfaceView TSurface::View() { return TSurfaceView{FPixels.data(), FWidth, FHeight, FWidth}; }
+void TSurface::Borrow(uint32_t* Pixels, int32_t Pitch) {
+  FTarget = Pixels;
+  FPitch = Pitch;
+  FBorrowed = true;
+}
+
+void TSurface::UseOwnStorage() {
+  FTarget = FPixels.data();
+  FPitch = FWidth;
+  FBorrowed = false;
+}
 
 void TSurface::FillRect(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom,
                         uint32_t Color) {
@@ -41,5 +53,5 @@ void TSurface::FillRect(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom
   const int64_t Y1 = std::min<int64_t>(Bottom, FHeight);
   if (X0 >= X1 || Y0 >= Y1) return;
   for (int64_t Row = Y0; Row < Y1; ++Row)
-    FillPixels(FPixels.data() + Row * FWidth + X0, static_cast<int32_t>(X1 - X0), Color);
+    FillPixels(FTarget + Row * FPitch + X0, static_cast<int32_t>(X1 - X0), Color);
 }

@@ -36,15 +36,22 @@ inline void CopyPixels(uint32_t* Dst, const uint32_t* Src, int32_t Count) {
   for (; Index < Count; ++Index) Dst[Index] = Src[Index];
 }
 
-// The back buffer: X8R8G8B8 pixels, top row first, rows packed (pitch = width).
+// The back buffer: X8R8G8B8 pixels, top row first, in storage of its own (rows packed) or in
+// memory a window lends it.
 class TSurface {
 public:
   // Throws std::bad_alloc when the memory cannot be had; the caller checks the size first.
   TSurface(int32_t Width, int32_t Height);
 
-  TSurfaceView View();
-  // The pixels themselves, for a discarding Present that trades them for other storage of
-  // the same size; views taken before are invalid afterwards.
+  TSurfaceView View() const { return TSurfaceView{FTarget, FWidth, FHeight, FPitch}; }
+  // Draws into Pixels (rows of at least Width, Pitch pixels apart) from now on; the memory
+  // stays its owner's. Views taken before are invalid afterwards.
+  void Borrow(uint32_t* Pixels, int32_t Pitch);
+  // Draws into its own storage again.
+  void UseOwnStorage();
+  bool IsBorrowed() const { return FBorrowed; }
+  // The own storage, for a discarding Present that trades it for other storage of the same
+  // size; UseOwnStorage then takes up the new storage. Views taken before are invalid.
   std::vector<uint32_t>& Storage() { return FPixels; }
   int32_t Width() const { return FWidth; }
   int32_t Height() const { return FHeight; }
@@ -55,6 +62,9 @@ public:
 
 private:
   std::vector<uint32_t> FPixels;
+  uint32_t* FTarget;
   int32_t FWidth;
   int32_t FHeight;
+  int32_t FPitch;
+  bool FBorrowed = false;
 };

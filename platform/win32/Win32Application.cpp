@@ -2,6 +2,8 @@
 // until the main form closes.
 #include "platform/Forms.h"
 
+#include <mmsystem.h>
+
 #include <utility>
 
 #include "platform/win32/Win32ApplicationState.h"
@@ -39,9 +41,26 @@ void ShowForm(TForm& Form) {
   if (Form.OnShow) Form.OnShow(&Form);
 }
 
+// Windows rounds timer periods up to its clock tick (15.6 ms unless someone asks for finer),
+// which would turn the 10 ms timer into 64 ticks a second; the finer tick is asked for only
+// while the loop runs.
+class TFineTimerResolution {
+public:
+  TFineTimerResolution() : FRaised(timeBeginPeriod(1) == TIMERR_NOERROR) {}
+  ~TFineTimerResolution() {
+    if (FRaised) timeEndPeriod(1);
+  }
+  TFineTimerResolution(const TFineTimerResolution&) = delete;
+  TFineTimerResolution& operator=(const TFineTimerResolution&) = delete;
+
+private:
+  bool FRaised;
+};
+
 // WM_TIMER comes only when no other message waits, so input goes first and a slow tick
 // delays the next one instead of queueing it.
 void RunMessageLoop() {
+  const TFineTimerResolution Resolution;
   SyncTimers();
   MSG Message{};
   while (!ShouldStop() && GetMessageW(&Message, nullptr, 0, 0) > 0) {

@@ -12,7 +12,7 @@
 
 #include "platform/KeyState.h"
 #include "platform/Win32Api.h"
-#include "tests/game/RecordingGfxDevice.h"
+#include "tests/recording/RecordingGfxDevice.h"
 #include "world/UConfig.h"
 #include "world/UPlayer.h"
 #include "world/UTileMap.h"

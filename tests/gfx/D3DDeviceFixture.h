@@ -10,7 +10,7 @@
 
 #include "gfx/UD3DDevice.h"
 #include "platform/PlatformWindow.h"
-#include "platform/recording/RecordingDirect3D9.h"
+#include "tests/recording/RecordingDirect3D9.h"
 
 // A framed window: its client area is its outer frame less the frame metrics, as a window
 // manager would give it; it counts how often it was moved.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording/RecordingDirect3D9.h"
+#include "tests/recording/RecordingDirect3D9.h"
 
 namespace {
 

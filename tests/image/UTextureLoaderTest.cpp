@@ -13,7 +13,7 @@
 
 #include "tests/image/ImageTestSupport.h"
 #include "tests/image/JpegFixtures.h"
-#include "tests/image/RecordingGfxDevice.h"
+#include "tests/recording/RecordingGfxDevice.h"
 #include "util/image/BmpReader.h"
 #include "util/image/BmpWriter.h"
 #include "util/image/ImageError.h"
@@ -37,7 +37,7 @@ protected:
     WriteBitmapFile(Path, Pixels, W, H, 24);
     return Path;
   }
-  uint32_t Pixel32(const TRecordingGfxDevice::TWriteCall& C, size_t I) {
+  uint32_t Pixel32(const TWriteCall& C, size_t I) {
     return uint32_t{C.Rows[I * 4]} | uint32_t{C.Rows[I * 4 + 1]} << 8 | uint32_t{C.Rows[I * 4 + 2]} << 16 |
            uint32_t{C.Rows[I * 4 + 3]} << 24;
   }
@@ -57,8 +57,8 @@ TEST_F(TextureLoader, KeyedLoadSetsAlphaFromTheExactKeyColour) {
     TTextureInfo* Info = LoadTextureFile(Device, Path, Key);
     ASSERT_NE(Info, nullptr);
     Kept.push_back(Info);
-    EXPECT_EQ(Device.LastCreateWidth, 3);
-    EXPECT_EQ(Device.LastCreateHeight, 2);
+    EXPECT_EQ(Device.LastOf("CreateTexture").Args.at(0), 3);
+    EXPECT_EQ(Device.LastOf("CreateTexture").Args.at(1), 2);
     ASSERT_EQ(Device.Writes.size(), 1u);
     const auto& W = Device.Writes[0];
     EXPECT_EQ(W.Info, Info);
@@ -82,7 +82,7 @@ TEST_F(TextureLoader, AKeyThatOccursNowhereLeavesEveryPixelOpaque) {
 TEST_F(TextureLoader, MissingFileGivesNullAndMakesNothing) {
   EXPECT_EQ(LoadTextureFile(Device, Dir.File("absent.bmp"), 0xFF), nullptr);
   EXPECT_EQ(LoadImageTexture(Device, Dir.File("absent.jpg"), false, 0), nullptr);
-  EXPECT_EQ(Device.CreateCalls, 0);
+  EXPECT_EQ(Device.CountOf("CreateTexture"), 0);
   EXPECT_TRUE(Device.Writes.empty());
 }
 
@@ -113,7 +113,7 @@ TEST_F(TextureLoader, PresentButUnreadableEntriesRaiseNamingTheReason) {
 TEST_F(TextureLoader, NullRecordFromTheDeviceGivesNull) {
   Device.CreateMode = TMode::ReturnNull;
   EXPECT_EQ(LoadTextureFile(Device, WriteBmp("a.bmp", {1, 2, 3, 4}, 2, 2), 0xFF), nullptr);
-  EXPECT_EQ(Device.CreateCalls, 1);
+  EXPECT_EQ(Device.CountOf("CreateTexture"), 1);
   EXPECT_TRUE(Device.Writes.empty());
 }
 
@@ -121,9 +121,9 @@ TEST_F(TextureLoader, NullRecordFromTheDeviceGivesNull) {
 TEST_F(TextureLoader, RecordWithoutPlatformTextureIsFreedAndNullReturned) {
   Device.CreateMode = TMode::NullTexture;
   EXPECT_EQ(LoadTextureFile(Device, WriteBmp("a.bmp", {1, 2, 3, 4}, 2, 2), 0xFF), nullptr);
-  EXPECT_EQ(Device.CreateCalls, 1);
-  EXPECT_EQ(Device.FreeCalls, 1);
-  EXPECT_NE(Device.LastFreed, nullptr);
+  EXPECT_EQ(Device.CountOf("CreateTexture"), 1);
+  EXPECT_EQ(Device.CountOf("FreeTexture"), 1);
+  EXPECT_NE(Device.LastOf("FreeTexture").Info, nullptr);
   EXPECT_TRUE(Device.Writes.empty());
 }
 
@@ -257,7 +257,7 @@ TEST_F(TextureLoader, UndecodableFilesRaiseAfterReleasingEverything) {
         EXPECT_EQ(std::string(E.what()).rfind(Name + ": ", 0), 0u) << E.what();
       }
     }
-  EXPECT_EQ(Device.CreateCalls, 0);
+  EXPECT_EQ(Device.CountOf("CreateTexture"), 0);
   EXPECT_TRUE(Device.Writes.empty());
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,78 @@ TEST(SoftDevice, CreateDeviceFillsTheOpenParameters) {
   ASSERT_EQ(D3D->CreateDevice(0, D3DDEVTYPE_HAL, &Window, 0x20, &Full, &Device), D3D_OK);
   EXPECT_TRUE(Window.AskedFullscreen);
   Device->Release();
+  D3D->Release();
+}
+
+// A window that lends its own memory, rows wider than the frame, and counts the calls.
+class TLendingWindow final : public TPlatformWindow {
+public:
+  static constexpr int32_t Pitch = 40;  // wider than the 32-pixel frame
+  RECT OuterRect() const override { return RECT{0, 0, 32, 8}; }
+  RECT ClientRect() const override { return RECT{0, 0, 32, 8}; }
+  DWORD Style() const override { return WS_POPUP; }
+  bool MoveOuter(int32_t, int32_t, int32_t, int32_t) override { return true; }
+  void PresentFrame(const uint32_t*, int32_t, int32_t, int32_t) override { ++Copies; }
+  std::optional<TLentFrame> LendFrame(int32_t Width, int32_t Height) override {
+    ++Lendings;
+    Lent = true;
+    Memory.assign(static_cast<size_t>(Pitch) * static_cast<size_t>(Height), Untouched);
+    EXPECT_EQ(Width, 32);
+    return TLentFrame{Memory.data(), Pitch};
+  }
+  void PresentLent() override {
+    EXPECT_TRUE(Lent);
+    Lent = false;
+    ++Presents;
+    Shown = Memory;
+  }
+  void EndLend() override { Lent = false; }
+  bool ReadLastFrame(std::vector<uint32_t>&, int32_t&, int32_t&) const override { return false; }
+  void DisplaySize(int32_t& Width, int32_t& Height) const override {
+    Width = 1280;
+    Height = 1024;
+  }
+  bool SetFullscreen(bool) override { return true; }
+
+  static constexpr uint32_t Untouched = 0x12345678u;
+  std::vector<uint32_t> Memory;
+  std::vector<uint32_t> Shown;
+  bool Lent = false;
+  int32_t Lendings = 0;
+  int32_t Presents = 0;
+  int32_t Copies = 0;
+};
+
+TEST(SoftDevice, DrawsStraightIntoMemoryTheWindowLends) {
+  TLendingWindow Window;
+  IDirect3D9* D3D = Direct3DCreate9(31);
+  D3DPRESENT_PARAMETERS Params = Windowed(0, 0);
+  IDirect3DDevice9* Device = nullptr;
+  ASSERT_EQ(D3D->CreateDevice(0, D3DDEVTYPE_HAL, &Window, 0x20, &Params, &Device), D3D_OK);
+  EXPECT_TRUE(Window.Lent);
+  const D3DRECT Left{0, 0, 16, 8};
+  const D3DRECT Right{16, 0, 32, 8};
+  Device->Clear(1, &Left, D3DCLEAR_TARGET, 0xFF112233u, 1.0f, 0);
+  Device->Clear(1, &Right, D3DCLEAR_TARGET, 0xFF445566u, 1.0f, 0);
+  ASSERT_EQ(Device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  EXPECT_EQ(Window.Presents, 1);
+  EXPECT_EQ(Window.Copies, 0) << "a lent frame is shown where it was drawn";
+  EXPECT_TRUE(Window.Lent) << "the next frame is drawn into lent memory again";
+  for (int32_t Row = 0; Row < 8; ++Row)
+    for (int32_t Column = 0; Column < TLendingWindow::Pitch; ++Column) {
+      const uint32_t Expected = Column < 16 ? 0xFF112233u
+                                : Column < 32 ? 0xFF445566u
+                                              : TLendingWindow::Untouched;
+      ASSERT_EQ(Window.Shown[static_cast<size_t>(Row * TLendingWindow::Pitch + Column)], Expected)
+          << "at (" << Column << ", " << Row << "): the pitch's padding stays untouched";
+    }
+  // Another window gets a copy; the lending goes on.
+  TRecordingWindow Other;
+  EXPECT_EQ(Device->Present(nullptr, nullptr, &Other, nullptr), D3D_OK);
+  EXPECT_EQ(Other.PresentedWidth, 32);
+  EXPECT_EQ(Window.Presents, 1);
+  Device->Release();
+  EXPECT_FALSE(Window.Lent) << "a device going away ends its lending";
   D3D->Release();
 }
 

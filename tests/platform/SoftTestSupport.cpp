@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gfx/D3DFixedStates.h"
 #include "platform/Window.h"
 
 TSoftFixture::TSoftFixture(int32_t Width, int32_t Height)
@@ -34,21 +35,7 @@ TSoftFixture::~TSoftFixture() {
 }
 
 void TSoftFixture::SetGameStates() {
-  IDirect3DDevice9& D = *FDevice;
-  D.SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
-  D.SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-  D.SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-  D.SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  D.SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-  D.SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-  D.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-  D.SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-  D.SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-  D.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-  D.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-  D.SetRenderState(D3DRS_ALPHAREF, 0);
-  D.SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_NOTEQUAL);
-  D.SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  SetFixedStates(*FDevice);
 }
 
 HRESULT TSoftFixture::FillFan(const std::vector<float>& Points, uint32_t Color) {

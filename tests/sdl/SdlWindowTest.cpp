@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,67 @@ TEST_F(SdlWindowTest, SmallerFrameIsStretchedOverTheWholeClientArea) {
   int32_t Mismatches = 0;
   for (uint32_t Pixel : Screen) Mismatches += Pixel != (Colour | 0xFF000000u) ? 1 : 0;
   EXPECT_EQ(Mismatches, 0);
+}
+
+// Counts the client pixels that do not show Colour.
+int32_t ScreenMismatches(const TSdlWindow& Window, int32_t Width, int32_t Height, uint32_t Colour) {
+  std::vector<uint32_t> Screen;
+  std::string Error;
+  if (!ReadWindowPixels(Window.NativeWindowId(), Width, Height, Screen, Error)) {
+    ADD_FAILURE() << Error;
+    return -1;
+  }
+  int32_t Mismatches = 0;
+  for (uint32_t Pixel : Screen) Mismatches += Pixel != (Colour | 0xFF000000u) ? 1 : 0;
+  return Mismatches;
+}
+
+void FillLent(const TLentFrame& Lent, int32_t Width, int32_t Height, uint32_t Colour) {
+  for (int32_t Y = 0; Y < Height; ++Y)
+    for (int32_t X = 0; X < Width; ++X) Lent.Pixels[static_cast<ptrdiff_t>(Y) * Lent.Pitch + X] = Colour;
+}
+
+// Frames drawn into the memory the window lends reach the screen; a resize while a frame is
+// being drawn neither loses it nor leaves the drawing in freed memory, and frames of the old
+// size are then stretched until the window has their size again.
+TEST_F(SdlWindowTest, LentFramesReachTheScreenThroughResizes) {
+  if (!HasProgram("import")) GTEST_SKIP() << "ImageMagick's import is not installed";
+  TSdlWindow Window("lend", OnScreenOuter);
+  Window.Show();
+  FitWindowToClient(&Window, ClientWidth, ClientHeight);
+  std::optional<TLentFrame> Lent = Window.LendFrame(ClientWidth, ClientHeight);
+  ASSERT_TRUE(Lent);
+  FillLent(*Lent, ClientWidth, ClientHeight, 0x00102030u);
+  Window.PresentLent();
+  EXPECT_EQ(ScreenMismatches(Window, ClientWidth, ClientHeight, 0x00102030u), 0);
+
+  Lent = Window.LendFrame(ClientWidth, ClientHeight);
+  ASSERT_TRUE(Lent);
+  FitWindowToClient(&Window, ClientWidth + 160, ClientHeight + 120);
+  FillLent(*Lent, ClientWidth, ClientHeight, 0x00405060u);
+  Window.PresentLent();
+  std::vector<uint32_t> Kept;
+  int32_t KeptWidth = 0;
+  int32_t KeptHeight = 0;
+  ASSERT_TRUE(ReadPresentedFrame(&Window, Kept, KeptWidth, KeptHeight));
+  EXPECT_EQ(KeptWidth, ClientWidth);
+  EXPECT_EQ(KeptHeight, ClientHeight);
+  EXPECT_EQ(Kept, std::vector<uint32_t>(Kept.size(), 0xFF405060u));
+  EXPECT_EQ(ScreenMismatches(Window, ClientWidth + 160, ClientHeight + 120, 0x00405060u), 0);
+
+  Lent = Window.LendFrame(ClientWidth, ClientHeight);
+  ASSERT_TRUE(Lent);
+  FillLent(*Lent, ClientWidth, ClientHeight, 0x00708090u);
+  Window.PresentLent();
+  EXPECT_EQ(ScreenMismatches(Window, ClientWidth + 160, ClientHeight + 120, 0x00708090u), 0);
+
+  FitWindowToClient(&Window, ClientWidth, ClientHeight);
+  Lent = Window.LendFrame(ClientWidth, ClientHeight);
+  ASSERT_TRUE(Lent);
+  FillLent(*Lent, ClientWidth, ClientHeight, 0x00A0B0C0u);
+  Window.PresentLent();
+  EXPECT_EQ(ScreenMismatches(Window, ClientWidth, ClientHeight, 0x00A0B0C0u), 0);
+  Window.EndLend();
 }
 
 TEST_F(SdlWindowTest, NothingIsKeptBeforeTheFirstPresent) {

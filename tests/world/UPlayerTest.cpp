@@ -14,7 +14,7 @@
 #include "gfx/UGfxDevice.h"
 #include "platform/KeyState.h"
 #include "platform/Win32Api.h"
-#include "tests/world/RecordingGfxDevice.h"
+#include "tests/recording/RecordingGfxDevice.h"
 #include "world/UConfig.h"
 #include "world/UTileMap.h"
 #include "world/UWorld.h"
@@ -354,12 +354,12 @@ TEST_F(WorldTest, DrawPicksTheSpriteByKindFacingAndFrame) {
         Player.Kind = Kind;
         Player.Direction = Direction;
         Player.Frame = Frame;
-        Recorder->Sprites.clear();
+        Recorder->Calls.clear();
         Player.TPlayer::Draw(200);
-        ASSERT_EQ(Recorder->Sprites.size(), 1u);
+        ASSERT_EQ(Recorder->Sprites().size(), 1u);
         const TSpriteCall Expected{308, 224, &Sheet, (Direction * 2 + Frame) * 24,
                                    (Kind + 2) * 24, 24, 24, 255, 200, 0, 100};
-        EXPECT_EQ(Recorder->Sprites[0], Expected);
+        EXPECT_EQ(Recorder->Sprites()[0], Expected);
       }
     }
   }
@@ -370,24 +370,24 @@ TEST_F(WorldTest, DrawWorkedCases) {
   Main.Direction = 2;
   Main.Frame = 1;
   Main.Draw(255);
-  ASSERT_EQ(Recorder->Sprites.size(), 1u);
-  EXPECT_EQ(Recorder->Sprites[0],
+  ASSERT_EQ(Recorder->Sprites().size(), 1u);
+  EXPECT_EQ(Recorder->Sprites()[0],
             (TSpriteCall{308, 224, &Sheet, 120, 48, 24, 24, 255, 255, 0, 100}));
 
   // The sprite's bottom follows the box's bottom.
   Main.HalfHeight = 10;
   Main.Draw(255);
-  EXPECT_EQ(Recorder->Sprites.back().Y, 226);
+  EXPECT_EQ(Recorder->Sprites().back().Y, 226);
 
   // With the eye on the non-player every ray is clear.
   TPlayer& Other = Place(1, 1, 100, 100);
   EyeX = 100;
   EyeY = 100;
   Other.Direction = 3;
-  Recorder->Sprites.clear();
+  Recorder->Calls.clear();
   Other.Draw(255);
-  ASSERT_EQ(Recorder->Sprites.size(), 1u);
-  EXPECT_EQ(Recorder->Sprites[0],
+  ASSERT_EQ(Recorder->Sprites().size(), 1u);
+  EXPECT_EQ(Recorder->Sprites()[0],
             (TSpriteCall{88, 84, &Sheet, 144, 72, 24, 24, 255, 255, 0, 100}));
 }
 
@@ -395,8 +395,8 @@ TEST_F(WorldTest, DrawWithoutDeviceOrTextureIsHarmless) {
   TileTexture = nullptr;
   TPlayer& Player = Place(0, 0, 320, 240);
   Player.Draw(255);
-  ASSERT_EQ(Recorder->Sprites.size(), 1u);
-  EXPECT_EQ(Recorder->Sprites[0].Info, nullptr);
+  ASSERT_EQ(Recorder->Sprites().size(), 1u);
+  EXPECT_EQ(Recorder->Sprites()[0].Info, nullptr);
   GfxDevice.reset();
   Player.Draw(255);
 }
@@ -425,13 +425,13 @@ TEST_F(WorldTest, NonPlayerIntensityFollowsTheClearRays) {
     int32_t Hits = -1;
     EXPECT_EQ(Figure.IsVisible(100, 100, 150, 100, Hits), Case.Hits > 0);
     EXPECT_EQ(Hits, Case.Hits);
-    Recorder->Sprites.clear();
+    Recorder->Calls.clear();
     Figure.Draw(10);  // the received intensity is ignored
     if (Case.Hits == 0) {
-      EXPECT_TRUE(Recorder->Sprites.empty());
+      EXPECT_TRUE(Recorder->Sprites().empty());
     } else {
-      ASSERT_EQ(Recorder->Sprites.size(), 1u);
-      EXPECT_EQ(Recorder->Sprites[0].Intensity, Case.Hits * 255 / 3);
+      ASSERT_EQ(Recorder->Sprites().size(), 1u);
+      EXPECT_EQ(Recorder->Sprites()[0].Intensity, Case.Hits * 255 / 3);
     }
   }
 }

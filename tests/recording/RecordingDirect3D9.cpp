@@ -1,5 +1,5 @@
 // A Direct3D 9 that only records calls and counts references, for the device's tests.
-#include "platform/recording/RecordingDirect3D9.h"
+#include "tests/recording/RecordingDirect3D9.h"
 
 #include <algorithm>
 #include <cstdio>

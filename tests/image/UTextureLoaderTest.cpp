@@ -107,7 +107,7 @@ TEST_F(TextureLoader, PresentButUnreadableEntriesRaiseNamingTheReason) {
       EXPECT_EQ(std::string(E.what()), Dir.File(Name) + ": " + Reason);
     }
   }
-  EXPECT_EQ(Device.CreateCalls, 0);
+  EXPECT_EQ(Device.CountOf("CreateTexture"), 0);
 }
 
 TEST_F(TextureLoader, NullRecordFromTheDeviceGivesNull) {

@@ -545,10 +545,13 @@ bool TD3DDevice::WritePixels(TTextureInfo* Info, const void* Source, int32_t Wid
   const int32_t Rows = std::clamp(Height, 0, std::max(Info->TexHeight, 0));
   if (Source == nullptr && Columns > 0 && Rows > 0) return false;
   D3DLOCKED_RECT Locked{};
-  if (Info->Texture->LockRect(0, &Locked, nullptr, 0) != D3D_OK) return true;
-  ConvertPixels(Info->Format, BitsPerPixel, Palette,
-                TPixelRows{static_cast<const uint8_t*>(Source), Pitch,
-                           static_cast<uint8_t*>(Locked.pBits), Locked.Pitch, Columns, Rows});
+  // A failed lock or a conversion that writes nothing leaves the texture as it was: the
+  // result says so rather than passing an unfilled texture off as filled.
+  if (Info->Texture->LockRect(0, &Locked, nullptr, 0) != D3D_OK) return false;
+  const bool Converted =
+      ConvertPixels(Info->Format, BitsPerPixel, Palette,
+                    TPixelRows{static_cast<const uint8_t*>(Source), Pitch,
+                               static_cast<uint8_t*>(Locked.pBits), Locked.Pitch, Columns, Rows});
   Info->Texture->UnlockRect(0);
-  return true;
+  return Converted;
 }

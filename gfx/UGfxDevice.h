@@ -58,7 +58,8 @@ public:
   virtual void SetCentered(bool Value) = 0;
   virtual TTextureInfo* CreateTexture(int32_t Width, int32_t Height) = 0;
   virtual bool FreeTexture(TTextureInfo* Info) = 0;
-  // Source row r starts at Source + r * Pitch bytes; Pitch may be negative.
+  // Source row r starts at Source + r * Pitch bytes; Pitch may be negative. False when nothing
+  // was written: no texture, a failed lock, or a source depth the surface cannot take.
   virtual bool WritePixels(TTextureInfo* Info, const void* Source, int32_t Width,
                            int32_t Height, int32_t BitsPerPixel, int32_t Pitch,
                            const uint32_t* Palette) = 0;

@@ -15,7 +15,8 @@ TTextureInfo* LoadTextureFile(TGfxDevice& Device, const std::string& FileName, u
 // ending in ".jpg" (any case) is read as JPEG, every other as a Windows bitmap. Keyed mode:
 // 32 bits per pixel, alpha 0 exactly where the low 24 bits equal those of ColorKey, 255
 // elsewhere. Native mode: the stored depth, with a 256-colour palette for 8-bit images.
-// A file present but not decodable raises TImageError after everything made is released.
+// Anything present under the name that cannot be opened, is not a regular file or does not
+// decode raises TImageError (never blocking on it), after everything made is released.
 // The caller owns the result and gives it back with FreeTexture.
 TTextureInfo* LoadImageTexture(TGfxDevice& Device, const std::string& FileName, bool KeyToAlpha,
                                uint32_t ColorKey);

@@ -8,7 +8,7 @@ MAZE_PLAY_PACKAGES=(
 # The test and benchmark libraries, for the full build of test.sh.
 MAZE_DEV_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)
 MAZE_PACKAGES=("${MAZE_PLAY_PACKAGES[@]}" "${MAZE_DEV_PACKAGES[@]}")
-MAZE_TEST_PACKAGES=(xvfb xauth xdotool x11-utils x11-apps imagemagick)
+MAZE_TEST_PACKAGES=(xvfb xauth xdotool x11-utils x11-apps imagemagick time)
 # The Windows cross-build (mingw-w64, nasm for libjpeg-turbo's SIMD, dpkg-dev for
 # apt-get source, zip) and Wine to run what it builds.
 MAZE_WINDOWS_PACKAGES=(
@@ -21,6 +21,9 @@ MAZE_WEB_PACKAGES=(
   cmake make emscripten nodejs dpkg-dev libgtest-dev
   chromium chromium-driver python3-selenium
 )
+# The sanitizer and fuzzing stages: clang with its sanitizer and libFuzzer runtimes, and the
+# symbolizer that puts file and line into their reports.
+MAZE_CLANG_PACKAGES=(clang libclang-rt-14-dev llvm)
 
 maze_install_packages() {
   local missing=() pkg installed

@@ -5,7 +5,6 @@
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -119,11 +118,11 @@ float FSqrt(float X) {
 }
 
 bool FileIsPresent(const std::string& FileName) {
-  // Read access only: a read-only tile sheet is present. A directory is not a file.
+  // Only a name that leads nowhere (no such entry, or a link to nothing) is absent. Anything
+  // else is there, readable or not, so that the reader can say why it cannot use it instead
+  // of the caller carrying on as if there were nothing.
   std::error_code Error;
-  if (!std::filesystem::is_regular_file(FileName, Error)) return false;
-  std::ifstream File(FileName, std::ios::in | std::ios::binary);
-  return File.is_open();
+  return std::filesystem::status(FileName, Error).type() != std::filesystem::file_type::not_found;
 }
 
 std::string LowerAscii(const std::string& S) {

@@ -14,7 +14,8 @@ uint32_t ISqrt(uint32_t N);
 // Square root that keeps at least two decimals of the root and cuts off the rest; 0 for X <= 1e-10.
 float FSqrt(float X);
 
-// True when FileName names an existing regular file that can be opened for reading.
+// False only when nothing is found under FileName: no such entry, or a link to nothing. An
+// entry that exists but cannot be read (no permission, a directory, a FIFO) counts as present.
 bool FileIsPresent(const std::string& FileName);
 // A copy with 'A'..'Z' lowered; every other byte unchanged.
 std::string LowerAscii(const std::string& S);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <new>
 #include <utility>
 
 UINT TSoftTexture::FullChainLength(UINT Width, UINT Height) {
@@ -20,13 +21,19 @@ TSoftTexture::TSoftTexture(UINT Width, UINT Height, UINT Levels,
     : FRegistry(std::move(Registry)) {
   FLevels.reserve(Levels);
   for (UINT Level = 0; Level < Levels; ++Level) {
-    // A fresh managed texture reads back as zero.
-    FLevels.push_back(
-        TLevel{Width, Height, std::vector<uint32_t>(static_cast<size_t>(Width) * Height, 0u)});
+    FLevels.push_back(TLevel{Width, Height, {}});
     Width = std::max(1u, Width / 2);
     Height = std::max(1u, Height / 2);
   }
+  // A fresh managed texture reads back as zero. Only level 0 is sampled; the smaller levels
+  // get their storage when they are first locked (a third more memory otherwise).
+  AllocateLevel(FLevels.front());
   FRegistry->Add(this);
+}
+
+void TSoftTexture::AllocateLevel(TLevel& Level) {
+  if (Level.Texels.empty())
+    Level.Texels.assign(static_cast<size_t>(Level.Width) * Level.Height, 0u);
 }
 
 TSoftTexture::~TSoftTexture() { FRegistry->Remove(this); }
@@ -55,6 +62,11 @@ HRESULT TSoftTexture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RE
     Left = pRect->left;
     Top = pRect->top;
   }
+  try {
+    AllocateLevel(Target);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
   Target.Locked = true;
   pLockedRect->Pitch = static_cast<INT>(Width * 4);
   pLockedRect->pBits = Target.Texels.data() + Top * Width + Left;
@@ -65,6 +77,12 @@ HRESULT TSoftTexture::UnlockRect(UINT Level) {
   if (Level >= FLevels.size() || !FLevels[Level].Locked) return D3DERR_INVALIDCALL;
   FLevels[Level].Locked = false;
   return D3D_OK;
+}
+
+size_t TSoftTexture::TexelBytes() const {
+  size_t Bytes = 0;
+  for (const TLevel& Level : FLevels) Bytes += Level.Texels.size() * sizeof(uint32_t);
+  return Bytes;
 }
 
 TTexelView TSoftTexture::TopLevel() const {

@@ -1,5 +1,5 @@
-// A texture of the software Direct3D 9: A8R8G8B8 texels in system memory with the full mip
-// chain allocated; level 0 is what the sampler reads.
+// A texture of the software Direct3D 9: A8R8G8B8 texels in system memory with a mip chain;
+// level 0 is what the sampler reads, and the only level with storage until another is locked.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +40,8 @@ public:
   UINT LevelCount() const { return static_cast<UINT>(FLevels.size()); }
   UINT LevelWidth(UINT Level) const { return FLevels[Level].Width; }
   UINT LevelHeight(UINT Level) const { return FLevels[Level].Height; }
+  // Bytes of texel storage held now, over every level.
+  size_t TexelBytes() const;
   // Level 0 for the sampler.
   TTexelView TopLevel() const;
 
@@ -52,6 +54,8 @@ private:
     std::vector<uint32_t> Texels;
     bool Locked = false;
   };
+
+  static void AllocateLevel(TLevel& Level);
 
   ULONG FReferences = 1;
   std::vector<TLevel> FLevels;

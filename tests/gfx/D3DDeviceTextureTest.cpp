@@ -206,8 +206,10 @@ TEST_P(TWritePixelsTest, ConvertsEveryPixelOrWritesNothing) {
                 Source.begin() + 1 + Row * Pitch + Column * static_cast<int32_t>(Case.Pixel.size()));
     }
   }
-  EXPECT_TRUE(Device->WritePixels(&Info, Source.data() + 1, Width, Height, Case.BitsPerPixel,
-                                  Pitch, Case.WithPalette ? Palette : nullptr));
+  // What writes nothing says so: a caller must not take an untouched texture for a filled one.
+  EXPECT_EQ(Device->WritePixels(&Info, Source.data() + 1, Width, Height, Case.BitsPerPixel,
+                                Pitch, Case.WithPalette ? Palette : nullptr),
+            Case.Written);
   EXPECT_EQ(Recorder.Texts(), (TTexts{"LockRect(0, out, null, 0)", "UnlockRect(0)"}));
   const uint32_t Blank = Surface->Format() == D3DFMT_R5G6B5 ||
                                  Surface->Format() == D3DFMT_X1R5G5B5 ||
@@ -256,11 +258,11 @@ TEST_F(TWritePixelsTest, EmptySizesLockAndUnlockOnly) {
   EXPECT_EQ(Surface->Pixel32(0, 0), 0xABABABABu);
 }
 
-TEST_F(TWritePixelsTest, FailedLockWritesNothingAndStillSucceeds) {
+TEST_F(TWritePixelsTest, FailedLockWritesNothingAndFails) {
   TTextureInfo& Info = MakeRecord(D3DFMT_A8R8G8B8, 2, 2);
   Recorder.Config().Failures["LockRect"] = D3DERR_INVALIDCALL;
   const uint32_t Pixels[4] = {1, 2, 3, 4};
-  EXPECT_TRUE(Device->WritePixels(&Info, Pixels, 2, 2, 32, 8, nullptr));
+  EXPECT_FALSE(Device->WritePixels(&Info, Pixels, 2, 2, 32, 8, nullptr));
   EXPECT_EQ(Recorder.Texts(), TTexts{"LockRect(0, out, null, 0)"});
   EXPECT_EQ(Surface->Pixel32(0, 0), 0xABABABABu);
 }

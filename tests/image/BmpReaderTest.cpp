@@ -222,6 +222,11 @@ const std::vector<TBadCase>& BadCases() {
       {"WideBeyondLimit", [] { return Patched(Valid24(), 18, 20000); }, "too large"},
       {"TooManyPixels", [] { return Patched(Patched(Valid24(), 18, 10000), 22, 10000); }, "too large"},
       {"SmallestHeight", [] { return Patched(Valid24(), 22, static_cast<uint32_t>(INT32_MIN)); }, "too large"},
+      {"SideBeyondLimit", [] { return Patched(Patched(Valid24(), 18, 4097), 22, 1); }, "4097 x 1 pixels too large"},
+      {"PixelsBeyondLimit", [] { return Patched(Patched(Valid24(), 18, 2048), 22, 2049); }, "2048 x 2049 pixels too large"},
+      {"Rle8HeaderBeyondLimit", [] { return Patched(Patched(Rle8({0, 1}), 18, 8192), 22, 8192); }, "8192 x 8192 pixels too large"},
+      // Refused on the file's length, before a 16 MB store is made for it.
+      {"LargeUncompressedInFewBytes", [] { return Patched(Patched(Valid24(), 18, 2048), 22, 2048); }, "truncated pixel data"},
       {"TwoPlanes", [] { return Patched(Valid24(), 26, 2, 2); }, "2 colour planes"},
       {"OddBitDepth", [] { return Patched(Valid24(), 28, 7, 2); }, "unsupported bit depth 7"},
       {"EmbeddedJpeg", [] { return Patched(Valid24(), 30, 4); }, "embedded JPEG"},
@@ -266,6 +271,22 @@ TEST_P(BmpMalformed, IsRefusedWithTheFileAndTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BmpMalformed, testing::ValuesIn(BadCases()),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The limits are on the image, not the file: a few bytes of RLE may rightly describe the
+// largest accepted sheet, whose pixels they leave at index 0.
+TEST(BmpReader, TheLargestAcceptedSizesDecode) {
+  for (const auto& [Width, Height] : {std::pair{4096, 1024}, std::pair{2048, 2048},
+                                      std::pair{1, 4096}}) {
+    SCOPED_TRACE(testing::Message() << Width << " x " << Height);
+    const TBitmap B = DecodeBitmap(
+        Patched(Patched(Rle8({0, 1}), 18, static_cast<uint32_t>(Width)), 22,
+                static_cast<uint32_t>(Height)),
+        "big.bmp");
+    EXPECT_EQ(B.Width(), Width);
+    EXPECT_EQ(B.Height(), Height);
+    EXPECT_EQ(B.ScanLine(Height - 1)[Width - 1], 0);
+  }
+}
 
 TEST(BmpReader, UnreadableFileNamesTheFile) {
   TTempDir Dir;

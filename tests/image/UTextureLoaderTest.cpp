@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "tests/image/ImageTestSupport.h"
 #include "tests/image/JpegFixtures.h"
@@ -81,6 +84,30 @@ TEST_F(TextureLoader, MissingFileGivesNullAndMakesNothing) {
   EXPECT_EQ(LoadImageTexture(Device, Dir.File("absent.jpg"), false, 0), nullptr);
   EXPECT_EQ(Device.CountOf("CreateTexture"), 0);
   EXPECT_TRUE(Device.Writes.empty());
+}
+
+// Only a name that leads nowhere is a missing sheet; one that is there but cannot be read
+// is an error naming it, and a FIFO with no writer is refused without waiting for one.
+TEST_F(TextureLoader, PresentButUnreadableEntriesRaiseNamingTheReason) {
+  std::filesystem::create_symlink(Dir.File("nowhere.bmp"), Dir.File("dangling.bmp"));
+  EXPECT_EQ(LoadTextureFile(Device, Dir.File("dangling.bmp"), 0xFF), nullptr);
+  std::filesystem::create_directory(Dir.File("folder.bmp"));
+  ASSERT_EQ(::mkfifo(Dir.File("fifo.bmp").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(Dir.File("fifo.jpg").c_str(), 0600), 0);
+  const std::pair<std::string, std::string> Cases[] = {
+      {"folder.bmp", "not a regular file (a directory)"},
+      {"fifo.bmp", "not a regular file (a FIFO)"},
+      {"fifo.jpg", "not a regular file (a FIFO)"}};
+  for (const auto& [Name, Reason] : Cases) {
+    SCOPED_TRACE(Name);
+    try {
+      LoadTextureFile(Device, Dir.File(Name), 0xFF);
+      FAIL() << "no error";
+    } catch (const TImageError& E) {
+      EXPECT_EQ(std::string(E.what()), Dir.File(Name) + ": " + Reason);
+    }
+  }
+  EXPECT_EQ(Device.CountOf("CreateTexture"), 0);
 }
 
 TEST_F(TextureLoader, NullRecordFromTheDeviceGivesNull) {

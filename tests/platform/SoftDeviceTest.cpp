@@ -10,6 +10,7 @@
 
 #include "platform/PlatformWindow.h"
 #include "platform/Window.h"
+#include "platform/soft3d/SoftTexture.h"
 #include "tests/platform/SoftTestSupport.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST(SoftDevice, ClearKeepsTheColourAndReadsTheXByteAsOpaque) {
   EXPECT_EQ(Fixture.Device().Clear(0, nullptr, 0x2, 0, 1.0f, 0), D3DERR_INVALIDCALL);
 }
 
-TEST(SoftDevice, TexturesHaveTheFullMipChain) {
+TEST(SoftDevice, TexturesHaveTheFullMipChainWithStorageOnDemand) {
   struct TCase {
     UINT Width, Height, Levels;
   } Cases[] = {{100, 50, 7}, {256, 256, 9}, {64, 32, 7}, {640, 480, 10}, {3, 1000, 10}, {1, 1, 1}};
@@ -76,9 +77,19 @@ TEST(SoftDevice, TexturesHaveTheFullMipChain) {
     EXPECT_EQ(Locked.Pitch, static_cast<INT>(Case.Width * 4));
     EXPECT_EQ(*static_cast<uint32_t*>(Locked.pBits), 0u);
     EXPECT_EQ(Texture->UnlockRect(0), D3D_OK);
+    const size_t TopBytes = size_t{Case.Width} * Case.Height * 4;
+    EXPECT_EQ(static_cast<TSoftTexture*>(Texture)->TexelBytes(), TopBytes)
+        << "only level 0 has storage before another level is locked";
     EXPECT_EQ(Texture->LockRect(Case.Levels - 1, &Locked, nullptr, 0), D3D_OK);
     EXPECT_EQ(Locked.Pitch, 4);
+    EXPECT_EQ(*static_cast<uint32_t*>(Locked.pBits), 0u);
+    *static_cast<uint32_t*>(Locked.pBits) = 0x12345678u;
     EXPECT_EQ(Texture->UnlockRect(Case.Levels - 1), D3D_OK);
+    ASSERT_EQ(Texture->LockRect(Case.Levels - 1, &Locked, nullptr, 0), D3D_OK);
+    EXPECT_EQ(*static_cast<uint32_t*>(Locked.pBits), 0x12345678u) << "a level keeps its texels";
+    EXPECT_EQ(Texture->UnlockRect(Case.Levels - 1), D3D_OK);
+    EXPECT_EQ(static_cast<TSoftTexture*>(Texture)->TexelBytes(),
+              TopBytes + (Case.Levels > 1 ? 4 : 0));
     EXPECT_EQ(Texture->LockRect(Case.Levels, &Locked, nullptr, 0), D3DERR_INVALIDCALL);
     EXPECT_EQ(Texture->Release(), 0u);
   }

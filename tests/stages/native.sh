@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The native Linux build: every GoogleTest suite through ctest (under a private Xvfb, so the
-# window tests have a display), then the end-to-end checks that start the real game.
+# window tests have a display), then the end-to-end checks that start the real game, the bad
+# tile sheets, and a minute of play watching the game's memory.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
@@ -10,3 +11,6 @@ maze_build
 maze_start_xvfb
 (cd build && ctest --output-on-failure -j"$(nproc)")
 tests/e2e/run.sh build
+# Peak memory is checked only here: the sanitizers' shadow memory is no measure of ours.
+tests/e2e/bad-tiles.sh build 65536
+tests/e2e/soak.sh build 60

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -195,8 +196,20 @@ TEST_F(FileIsPresentTest, ReadOnlyFileIsPresent) {
   EXPECT_EQ(std::filesystem::file_size(Path), 1u);
 }
 
-TEST_F(FileIsPresentTest, DirectoryIsNotAFile) {
-  EXPECT_FALSE(FileIsPresent(Dir.string()));
+// Present means "something is there": what cannot be read is the reader's to report.
+TEST_F(FileIsPresentTest, EntriesThatCannotBeReadArePresent) {
+  EXPECT_TRUE(FileIsPresent(Dir.string()));
+  const std::filesystem::path Fifo = Dir / "fifo.bmp";
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  EXPECT_TRUE(FileIsPresent(Fifo.string()));
+}
+
+TEST_F(FileIsPresentTest, LinkToNothingIsAbsent) {
+  const std::filesystem::path Link = Dir / "dangling.bmp";
+  std::filesystem::create_symlink(Dir / "nowhere.bmp", Link);
+  EXPECT_FALSE(FileIsPresent(Link.string()));
+  std::filesystem::create_symlink(WriteFile("target.bmp"), Dir / "link.bmp");
+  EXPECT_TRUE(FileIsPresent((Dir / "link.bmp").string()));
 }
 
 TEST(LowerAscii, LowersOnlyAsciiCapitals) {

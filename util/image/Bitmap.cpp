@@ -41,6 +41,17 @@ struct TChannel {
 
 }  // namespace
 
+bool IsImageSizeAllowed(int64_t Width, int64_t Height) {
+  return Width >= 1 && Height >= 1 && Width <= MaxImageSide && Height <= MaxImageSide &&
+         Width * Height <= MaxImagePixels;
+}
+
+std::string TooLargeReason(int64_t Width, int64_t Height) {
+  return "image of " + std::to_string(Width) + " x " + std::to_string(Height) +
+         " pixels too large (at most " + std::to_string(MaxImageSide) + " a side and " +
+         std::to_string(MaxImagePixels) + " pixels in all)";
+}
+
 int64_t TBitmap::StrideFor(int64_t Width, int32_t BitCount) {
   return (Width * BitCount + 31) / 32 * 4;
 }

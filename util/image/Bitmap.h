@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 // One colour-table entry as the platform hands it out: red, green, blue and a flag byte.
@@ -15,8 +16,16 @@ struct TPaletteEntry {
 };
 
 // The largest image the layer makes: sizes beyond these are refused before any allocation.
-constexpr int32_t MaxImageSide = 16384;
-constexpr int64_t MaxImagePixels = int64_t{8192} * 8192;
+// The one image the system reads is a tile sheet of a few hundred pixels a side. The pixel
+// count keeps a decoded sheet, its 32-bit copy and its texture within about 50 MB all told
+// (4 bytes a pixel each), however few bytes of the file claim it.
+constexpr int32_t MaxImageSide = 4096;
+constexpr int64_t MaxImagePixels = int64_t{2048} * 2048;
+
+// True when Width x Height lies within the limits above (both sides at least 1).
+bool IsImageSizeAllowed(int64_t Width, int64_t Height);
+// "image of W x H pixels too large (...)": the reason a reader gives for a refused size.
+std::string TooLargeReason(int64_t Width, int64_t Height);
 
 // Rows are packed as in a Windows DIB: BitCount bits per pixel, each row padded to 4 bytes.
 // The store may be bottom-up (as most bitmap files are) or top-down; ScanLine hides which,

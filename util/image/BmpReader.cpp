@@ -1,5 +1,6 @@
 #include "util/image/BmpReader.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -89,9 +90,7 @@ TBitmap TBmpDecoder::Decode() {
 
   if (Width <= 0 || Height == 0)
     Fail("bad header: image size " + std::to_string(Width) + " x " + std::to_string(Height));
-  if (Width > MaxImageSide || Height > MaxImageSide || Width * Height > MaxImagePixels)
-    Fail("image dimensions " + std::to_string(Width) + " x " + std::to_string(Height) +
-         " too large");
+  if (!IsImageSizeAllowed(Width, Height)) Fail(TooLargeReason(Width, Height));
   if (Planes != 1) Fail("bad header: " + std::to_string(Planes) + " colour planes");
   const bool ValidDepth = BitCount == 1 || BitCount == 4 || BitCount == 8 || BitCount == 24 ||
                           (!Core && (BitCount == 16 || BitCount == 32));
@@ -118,11 +117,9 @@ TBitmap TBmpDecoder::Decode() {
       Fail("unsupported compression " + std::to_string(Compression));
   }
 
-  TBitmap Bitmap(static_cast<int32_t>(Width), static_cast<int32_t>(Height),
-                 static_cast<int32_t>(BitCount), BottomUp);
-
   // Colour masks: in the V4/V5 header, or in 12 bytes after an information header.
   uint64_t TableStart = H0 + uint64_t{HeaderSize};
+  std::array<uint32_t, 4> Masks{};
   if (Compression == BiBitfields) {
     size_t At = H0 + InfoHeaderSize;
     if (HeaderSize == InfoHeaderSize) {
@@ -133,9 +130,10 @@ TBitmap TBmpDecoder::Decode() {
     const uint32_t A = HeaderSize >= 56 ? Read32(FBytes, At + 12) : 0;
     if (!AreMasksSound(R, G, B, A, static_cast<int32_t>(BitCount)))
       Fail("bad colour masks");
-    Bitmap.SetMasks(R, G, B, A);
+    Masks = {R, G, B, A};
   }
 
+  std::vector<TPaletteEntry> Palette;
   if (BitCount <= 8) {
     const uint32_t MaxColors = 1u << BitCount;
     const uint32_t Count = ColorsUsed == 0 ? MaxColors : ColorsUsed;
@@ -146,31 +144,39 @@ TBitmap TBmpDecoder::Decode() {
     Need(TableStart + uint64_t{Count} * EntrySize, "colour table");
     if (PixelOffset < TableStart + uint64_t{Count} * EntrySize)
       Fail("bad pixel data offset " + std::to_string(PixelOffset));
-    std::vector<TPaletteEntry> Palette(Count);
+    Palette.resize(Count);
     for (uint32_t I = 0; I < Count; ++I) {
       const size_t At = static_cast<size_t>(TableStart) + I * EntrySize;
       Palette[I] = TPaletteEntry{FBytes[At + 2], FBytes[At + 1], FBytes[At], 0};
     }
-    Bitmap.SetPalette(std::move(Palette));
   } else if (PixelOffset < TableStart) {
     Fail("bad pixel data offset " + std::to_string(PixelOffset));
   }
   if (PixelOffset >= FBytes.size()) Fail("bad pixel data offset " + std::to_string(PixelOffset));
 
-  if (Compression == BiRle8 || Compression == BiRle4) {
-    uint64_t End = FBytes.size();
-    if (SizeImage != 0) {
-      Need(PixelOffset + SizeImage, "pixel data");
-      End = PixelOffset + SizeImage;
-    }
+  const bool Rle = Compression == BiRle8 || Compression == BiRle4;
+  const uint64_t Stride = static_cast<uint64_t>(TBitmap::StrideFor(Width, static_cast<int32_t>(BitCount)));
+  // Every check on the file's own bytes comes before the store is made, so that a short file
+  // claiming a large image costs nothing.
+  uint64_t End = FBytes.size();
+  if (Rle && SizeImage != 0) {
+    Need(PixelOffset + SizeImage, "pixel data");
+    End = PixelOffset + SizeImage;
+  }
+  if (!Rle) Need(PixelOffset + Stride * static_cast<uint64_t>(Height), "pixel data");
+
+  TBitmap Bitmap(static_cast<int32_t>(Width), static_cast<int32_t>(Height),
+                 static_cast<int32_t>(BitCount), BottomUp);
+  if (Compression == BiBitfields) Bitmap.SetMasks(Masks[0], Masks[1], Masks[2], Masks[3]);
+  if (BitCount <= 8) Bitmap.SetPalette(std::move(Palette));
+
+  if (Rle) {
     DecodeRle(FBytes.subspan(static_cast<size_t>(PixelOffset),
                              static_cast<size_t>(End - PixelOffset)),
               Bitmap, FFileName);
     return Bitmap;
   }
 
-  const uint64_t Stride = static_cast<uint64_t>(Bitmap.Stride());
-  Need(PixelOffset + Stride * static_cast<uint64_t>(Height), "pixel data");
   // The file stores rows in the same order and padding as the bitmap.
   for (int64_t Stored = 0; Stored < Height; ++Stored) {
     const int32_t Row = static_cast<int32_t>(BottomUp ? Height - 1 - Stored : Stored);

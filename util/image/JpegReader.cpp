@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "util/image/ImageError.h"
 
 namespace {
+
+// Coefficients of three full-resolution components, 2 bytes each, with room for padding.
+constexpr long MaxDecoderMemory = static_cast<long>(MaxImagePixels * 3 * 2 + (8 << 20));
 
 // libjpeg reports fatal errors through error_exit, which must not return. We leave through
 // longjmp back into the small C-style functions below; they hold no C++ object with a
@@ -60,7 +64,15 @@ bool StartC(TJpegState* State) {
   return true;
 }
 
-// Rows land top-down, Stride bytes apart, as the output colour space leaves them.
+bool ReadFirstRowC(TJpegState* State, uint8_t* Row) {
+  if (setjmp(State->Jump) != 0) return false;
+  JSAMPROW Target = Row;
+  while (State->Info.output_scanline == 0) jpeg_read_scanlines(&State->Info, &Target, 1);
+  return true;
+}
+
+// Rows land top-down, Stride bytes apart, as the output colour space leaves them; those
+// already read are skipped.
 bool ReadRowsC(TJpegState* State, uint8_t* First, size_t Stride) {
   if (setjmp(State->Jump) != 0) return false;
   while (State->Info.output_scanline < State->Info.output_height) {
@@ -84,6 +96,10 @@ public:
     // jpeg_create_decompress clears the record; the hooks above must survive it.
     State.Info.err = &State.Errors;
     State.Info.client_data = &State;
+    // The whole-image buffers (progressive and multi-scan files keep every coefficient) are
+    // held to what the largest accepted image needs; with no backing store, a file asking
+    // for more fails instead of allocating it.
+    if (Created) State.Info.mem->max_memory_to_use = MaxDecoderMemory;
   }
   // Safe also after a failed creation: libjpeg frees only what its memory manager holds.
   ~TJpegSession() { jpeg_destroy_decompress(&State.Info); }
@@ -108,10 +124,12 @@ TBitmap DecodeJpeg(std::span<const uint8_t> Bytes, const std::string& FileName) 
     Fail("header");
 
   const uint64_t Width = State.Info.image_width, Height = State.Info.image_height;
-  if (Width == 0 || Height == 0 || Width > MaxImageSide || Height > MaxImageSide ||
-      Width * Height > MaxImagePixels)
-    throw TImageError(FileName, "image dimensions " + std::to_string(Width) + " x " +
-                                    std::to_string(Height) + " too large");
+  if (Width == 0 || Height == 0)
+    throw TImageError(FileName, "bad header: image size " + std::to_string(Width) + " x " +
+                                    std::to_string(Height));
+  if (!IsImageSizeAllowed(static_cast<int64_t>(Width), static_cast<int64_t>(Height)))
+    throw TImageError(FileName, TooLargeReason(static_cast<int64_t>(Width),
+                                               static_cast<int64_t>(Height)));
   const bool Gray = State.Info.jpeg_color_space == JCS_GRAYSCALE;
   if (!Gray && State.Info.num_components != 3)
     throw TImageError(FileName, "unsupported JPEG colour space (" +
@@ -123,7 +141,13 @@ TBitmap DecodeJpeg(std::span<const uint8_t> Bytes, const std::string& FileName) 
   if (State.Info.output_width != Width || State.Info.output_height != Height)
     throw TImageError(FileName, "JPEG decoder changed the image size");
 
+  // One row is decoded before the store is made, so that a file which claims a large image
+  // and holds no data for it fails before the allocation.
+  std::vector<uint8_t> FirstRow(static_cast<size_t>(Width) * 3);
+  if (!ReadFirstRowC(&State, FirstRow.data())) Fail("pixels");
   TBitmap Bitmap(static_cast<int32_t>(Width), static_cast<int32_t>(Height), 24, false);
+  std::memcpy(Bitmap.ScanLine(0), FirstRow.data(), FirstRow.size());
+  FirstRow = {};
   // The decoder writes RGB (or one gray byte) per pixel into the 24-bit rows; the pass below
   // turns that into the store's blue, green, red order in place.
   if (!ReadRowsC(&State, Bitmap.ScanLine(0), static_cast<size_t>(Bitmap.Stride())))

@@ -13,45 +13,13 @@ deps="${out}/deps"
 toolchain="${root}/cmake/mingw-w64-x86_64.cmake"
 jobs=$(nproc)
 
-# The source package comes through a private apt configuration: the system's own archive
-# lines as deb-src, a private lists directory, so the system's apt set-up is left as it is.
-fetch_jpeg_source() {
-  local apt_dir="${out}/apt" file
-  rm -rf "${apt_dir}"
-  mkdir -p "${apt_dir}/sources.list.d" "${apt_dir}/lists/partial" "${out}/src"
-  : >"${apt_dir}/sources.list"
-  if [ -f /etc/apt/sources.list ]; then
-    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list >>"${apt_dir}/sources.list"
-  fi
-  for file in /etc/apt/sources.list.d/*.list; do
-    [ -f "${file}" ] || continue
-    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "${file}" >>"${apt_dir}/sources.list"
-  done
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "${file}" ] || continue
-    sed 's/^Types:.*$/Types: deb-src/' "${file}" >"${apt_dir}/sources.list.d/$(basename "${file}")"
-  done
-  local options=(
-    -o "Dir::Etc::SourceList=${apt_dir}/sources.list"
-    -o "Dir::Etc::SourceParts=${apt_dir}/sources.list.d"
-    -o "Dir::State::Lists=${apt_dir}/lists"
-    # The private folders are root's; apt's download user could not write into them.
-    -o "APT::Sandbox::User=root"
-  )
-  apt-get "${options[@]}" update -qq
-  (cd "${out}/src" && apt-get "${options[@]}" source -qq libjpeg-turbo)
-}
-
 build_jpeg() {
   [ -f "${deps}/lib/libjpeg.a" ] && [ -f "${deps}/include/jpeglib.h" ] && return 0
   mkdir -p "${out}"
-  local src_dir=""
-  [ -d "${out}/src" ] && src_dir=$(find "${out}/src" -maxdepth 1 -type d -name 'libjpeg-turbo-*')
-  if [ -z "${src_dir}" ]; then
-    fetch_jpeg_source
-    src_dir=$(find "${out}/src" -maxdepth 1 -type d -name 'libjpeg-turbo-*')
-  fi
-  [ -n "${src_dir}" ] || { echo "build-windows: no libjpeg-turbo source was fetched" >&2; exit 1; }
+  # Debian's source package, fetched through a private apt configuration so that the
+  # system's own apt set-up is left as it is.
+  local src_dir
+  src_dir=$(scripts/fetch-debian-source.sh libjpeg-turbo "${out}")
   cmake -S "${src_dir}" -B "${out}/jpeg-build" -DCMAKE_TOOLCHAIN_FILE="${toolchain}" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="${deps}" \
     -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON

@@ -14,7 +14,7 @@
 #include "platform/sdl/SdlFormImpl.h"
 #include "platform/sdl/SdlGamepad.h"
 #include "platform/sdl/SdlKeyboard.h"
-#include "platform/sdl/SdlTimers.h"
+#include "platform/MessageTimers.h"
 #include "platform/sdl/SdlVideo.h"
 
 TApplication Application;

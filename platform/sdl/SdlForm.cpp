@@ -3,7 +3,7 @@
 
 #include "platform/sdl/SdlApplicationState.h"
 #include "platform/sdl/SdlFormImpl.h"
-#include "platform/sdl/SdlTimers.h"
+#include "platform/MessageTimers.h"
 
 namespace {
 // Until a derived form sets its bounds.

@@ -15,7 +15,7 @@
 #include "platform/web/WebCanvasWindow.h"
 #include "platform/web/WebFormImpl.h"
 #include "platform/web/WebKeys.h"
-#include "platform/web/WebTimers.h"
+#include "platform/MessageTimers.h"
 
 TApplication Application;
 

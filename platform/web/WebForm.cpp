@@ -2,7 +2,7 @@
 #include "platform/Forms.h"
 
 #include "platform/web/WebFormImpl.h"
-#include "platform/web/WebTimers.h"
+#include "platform/MessageTimers.h"
 
 TForm::TForm() : FImpl(std::make_unique<TImpl>()) {
   FImpl->Window = std::make_unique<TWebCanvasWindow>();

@@ -10,14 +10,12 @@ set -uo pipefail
 build=$(cd "${1:?usage: bad-tiles.sh BUILD_DIR [MAX_PEAK_KB]}" && pwd)
 max_peak_kb=${2:-}
 repo=$(cd "$(dirname "$0")/../.." && pwd)
+source "$repo/tests/e2e/checks.sh"
 capture="$build/maze-capture"
 work=$(mktemp -d)
 passed=0
 failed=0
 trap 'rm -rf "$work"' EXIT
-
-pass() { echo "PASS: $1"; passed=$((passed + 1)); }
-fail() { echo "FAIL: $1${2:+ -- $2}"; failed=$((failed + 1)); }
 
 if [ ! -x "$capture" ] || [ ! -x /usr/bin/time ]; then
   fail "tools present" "$capture or /usr/bin/time missing"

@@ -6,6 +6,7 @@ set -uo pipefail
 
 build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
 repo=$(cd "$(dirname "$0")/../.." && pwd)
+source "$repo/tests/e2e/checks.sh"
 maze="$build/maze"
 capture="$build/maze-capture"
 work=$(mktemp -d)
@@ -21,8 +22,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-pass() { echo "PASS: $1"; passed=$((passed + 1)); }
-fail() { echo "FAIL: $1${2:+ -- $2}"; failed=$((failed + 1)); }
 # NAME DIR WANTED: passes when the game in DIR ended with status WANTED; shows why not.
 check_status() {
   if [ "$status" = "$3" ]; then
@@ -30,11 +29,6 @@ check_status() {
   else
     fail "$1" "status ${status}: $(head -n 3 "$2/err" | tr '\n' ' ')"
   fi
-}
-check() { # NAME COMMAND...: passes when the command succeeds
-  local name=$1
-  shift
-  if "$@"; then pass "$name"; else fail "$name"; fi
 }
 
 # A fresh copy of the assets, or an empty folder with "bare".
@@ -50,29 +44,6 @@ start_game() {
   (cd "$1" && exec "$maze") >"$1/out" 2>"$1/err" &
   game_pid=$!
   started+=("$game_pid")
-}
-
-# True while PID runs (a zombie has ended).
-is_running() {
-  local state
-  [ -r "/proc/$1/stat" ] || return 1
-  state=$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
-  [ -n "$state" ] && [ "$state" != Z ]
-}
-
-# Waits up to SECONDS for PID, a child of this shell, to end; sets status to its exit
-# status, or to "timeout". Not for a subshell: only this shell can collect the status.
-wait_exit() {
-  local pid=$1 deadline=$(($(date +%s%N) + $2 * 1000000000))
-  while is_running "$pid"; do
-    if [ "$(date +%s%N)" -ge "$deadline" ]; then
-      status=timeout
-      return
-    fi
-    sleep 0.02
-  done
-  wait "$pid" 2>/dev/null
-  status=$?
 }
 
 # Waits up to 10 s for the game's window; prints its id.
@@ -95,11 +66,6 @@ stop_game() {
   if is_running "$1"; then kill -9 "$1" 2>/dev/null; fi
   wait "$1" 2>/dev/null
   sleep 0.2
-}
-
-# The client area size as "W H".
-client_size() {
-  xwininfo -id "$1" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w, h}'
 }
 
 # Pixels differing between two screenshots in the corridor left of the player's start
@@ -159,15 +125,6 @@ else
 fi
 stop_game "$game_pid"
 
-# --- A window resized by hand: the frame keeps its size, centred on black ---
-# True when every REGION (WxH+X+Y) of the picture FILE is black.
-all_black() {
-  local file=$1 region
-  shift
-  for region in "$@"; do
-    [ "$(convert "$file" -crop "$region" +repage -format '%[max]' info: 2>/dev/null)" = 0 ] || return 1
-  done
-}
 # Pixels differing between two pictures of the game: the still scene must agree, the six
 # figures (animated, wandering at random) may not: at most 6 x 48 x 48.
 scene_matches() {

@@ -8,6 +8,7 @@ set -uo pipefail
 build=$(cd "${1:?usage: soak.sh BUILD_DIR [SECONDS]}" && pwd)
 seconds=${2:-60}
 repo=$(cd "$(dirname "$0")/../.." && pwd)
+source "$repo/tests/e2e/checks.sh"
 work=$(mktemp -d)
 passed=0
 failed=0
@@ -21,8 +22,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-pass() { echo "PASS: $1"; passed=$((passed + 1)); }
-fail() { echo "FAIL: $1${2:+ -- $2}"; failed=$((failed + 1)); }
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status" 2>/dev/null; }
 
 cp -r "$repo/assets/." "$work/"

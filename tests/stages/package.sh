@@ -7,6 +7,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 repo=$(pwd)
+source "$repo/tests/e2e/checks.sh"
 source scripts/install-deps.sh
 source scripts/xvfb.sh
 maze_install_packages "${MAZE_PACKAGES[@]}" "${MAZE_TEST_PACKAGES[@]}" "${MAZE_PACKAGE_PACKAGES[@]}" || exit 1
@@ -28,13 +29,6 @@ cleanup() {
 trap 'cleanup; kill "$MAZE_XVFB_PID" 2>/dev/null || true' EXIT
 passed=0
 failed=0
-pass() { echo "PASS: $1"; passed=$((passed + 1)); }
-fail() { echo "FAIL: $1${2:+ -- $2}"; failed=$((failed + 1)); }
-check() { # NAME COMMAND...: passes when the command succeeds
-  local name=$1
-  shift
-  if "$@"; then pass "$name"; else fail "$name"; fi
-}
 # NAME TOOL: the stage cannot do its work without TOOL, so its absence fails loudly.
 need() {
   command -v "$1" >/dev/null || { fail "$1 is installed"; echo "package: $passed passed, $failed failed"; exit 1; }
@@ -76,21 +70,10 @@ check "desktop-file-validate accepts the desktop entry" \
 check "appstreamcli validate accepts the metainfo" \
   appstreamcli validate --no-net "$prefix/share/metainfo/org.example.maze.metainfo.xml"
 
-# True when every REGION (WxH+X+Y) of the picture FILE is black.
-all_black() {
-  local file=$1 region
-  shift
-  for region in "$@"; do
-    [ "$(convert "$file" -crop "$region" +repage -format '%[max]' info: 2>/dev/null)" = 0 ] || return 1
-  done
-}
 # Walls, floor and shadows are still; only the six figures (wanderers step at random,
 # everyone animates) may differ between two pictures of the game: at most 6 x 48 x 48.
 scene_differs_by() {
   compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1
-}
-client_size() {
-  xwininfo -id "$1" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w, h}'
 }
 
 # --- The installed game, started from another folder as the desktop entry starts it ---

@@ -10,6 +10,7 @@ win=$(cd "${1:?usage: run.sh WINDOWS_BUILD LINUX_BUILD ZIP}" && pwd)
 linux=$(cd "${2:?usage: run.sh WINDOWS_BUILD LINUX_BUILD ZIP}" && pwd)
 zip_file=$(realpath "${3:?usage: run.sh WINDOWS_BUILD LINUX_BUILD ZIP}")
 repo=$(cd "$(dirname "$0")/../.." && pwd)
+source "$repo/tests/e2e/checks.sh"
 work=$(mktemp -d)
 started=()
 passed=0
@@ -30,13 +31,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-pass() { echo "PASS: $1"; passed=$((passed + 1)); }
-fail() { echo "FAIL: $1${2:+ -- $2}"; failed=$((failed + 1)); }
-check() { # NAME COMMAND...: passes when the command succeeds
-  local name=$1
-  shift
-  if "$@"; then pass "$name"; else fail "$name"; fi
-}
 finish() {
   echo "windows: $passed passed, $failed failed"
   [ "$failed" -eq 0 ]
@@ -62,28 +56,6 @@ start_game() {
   started+=("$game_pid")
 }
 
-is_running() {
-  local state
-  [ -r "/proc/$1/stat" ] || return 1
-  state=$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
-  [ -n "$state" ] && [ "$state" != Z ]
-}
-
-# Waits up to SECONDS for PID, a child of this shell; sets status to its exit status or
-# to "timeout".
-wait_exit() {
-  local pid=$1 deadline=$(($(date +%s) + $2))
-  while is_running "$pid"; do
-    if [ "$(date +%s)" -ge "$deadline" ]; then
-      status=timeout
-      return
-    fi
-    sleep 0.1
-  done
-  wait "$pid" 2>/dev/null
-  status=$?
-}
-
 stop_game() {
   if is_running "$1"; then kill -9 "$1" 2>/dev/null; fi
   wait "$1" 2>/dev/null
@@ -104,12 +76,6 @@ find_window() {
     sleep 0.1
   done
   return 1
-}
-
-# The client area size as "W H". Without a window manager Wine's X window is the client
-# area.
-client_size() {
-  xwininfo -id "$1" 2>/dev/null | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w, h}'
 }
 
 # The form first appears small and is then given its 640 x 480 client area: waits up to

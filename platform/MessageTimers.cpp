@@ -1,5 +1,5 @@
 // The registry of timers and the rule by which their ticks are dispatched.
-#include "platform/web/WebTimers.h"
+#include "platform/MessageTimers.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,5 @@
-// The message-driven timers: which run, when each is next due, and running those that are.
+// The message-driven timers of the window layers that run their own loop (SDL, the browser):
+// which run, when each is next due, and running those that are.
 #pragma once
 
 #include <cstdint>

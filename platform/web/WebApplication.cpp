@@ -136,7 +136,7 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
   return EM_FALSE;
 }
 
-bool IsKeyDown(int32_t VirtualKey) { return IsBrowserKeyDown(VirtualKey); }
+bool ReadBrowserKey(int32_t VirtualKey) { return IsBrowserKeyDown(VirtualKey); }
 
 }  // namespace
 
@@ -149,7 +149,7 @@ bool TApplication::Initialize(std::string& Error) {
   emscripten_set_keydown_callback(Target, nullptr, EM_TRUE, OnKeyDown);
   emscripten_set_keyup_callback(Target, nullptr, EM_TRUE, OnKeyUp);
   emscripten_set_blur_callback(Target, nullptr, EM_TRUE, OnBlur);
-  SetKeyboardReader(IsKeyDown);
+  SetKeyboardReader(ReadBrowserKey);
   return true;
 }
 

@@ -19,4 +19,7 @@ void TForm::SetBounds(int32_t Left, int32_t Top, int32_t Width, int32_t Height) 
 // The page has its own title; a canvas has no caption to show.
 void TForm::SetCaption(const std::string&) {}
 
+// The page's own icon stands for the game in the browser.
+void TForm::SetIcon(std::span<const uint32_t>, int32_t, int32_t) {}
+
 void TForm::Close() { FImpl->Closed = true; }

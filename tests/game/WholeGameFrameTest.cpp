@@ -14,6 +14,7 @@
 #include "platform/KeyState.h"
 #include "platform/Window.h"
 #include "platform/soft3d/RenderPath.h"
+#include "tools/maze-capture/HoldKeys.h"
 #include "tools/maze-capture/KeyScript.h"
 #include "util/image/PngWriter.h"
 
@@ -23,13 +24,6 @@ namespace fs = std::filesystem;
 
 constexpr int32_t Width = 640;
 constexpr int32_t Height = 480;
-
-void HoldKeys(uint8_t Keys) {
-  SetKeyHeld(VK_UP, (Keys & KeyUp) != 0);
-  SetKeyHeld(VK_DOWN, (Keys & KeyDown) != 0);
-  SetKeyHeld(VK_LEFT, (Keys & KeyLeft) != 0);
-  SetKeyHeld(VK_RIGHT, (Keys & KeyRight) != 0);
-}
 
 std::vector<uint8_t> ReadBytes(const fs::path& Path) {
   std::ifstream File(Path, std::ios::binary);

@@ -14,10 +14,10 @@
 #include "game/UGameMain.h"
 #include "game/USetupError.h"
 #include "platform/KeyState.h"
-#include "platform/Win32Api.h"
 #include "platform/web/WebCanvasWindow.h"
 #include "platform/web/WebPage.h"
 #include "tools/maze-capture/CaptureArgs.h"
+#include "tools/maze-capture/HoldKeys.h"
 #include "tools/maze-capture/KeyScript.h"
 #include "tools/maze-capture/StateLines.h"
 #include "game/UUsageError.h"
@@ -27,13 +27,6 @@ namespace {
 
 constexpr int32_t WindowWidth = 640;
 constexpr int32_t WindowHeight = 480;
-
-void HoldKeys(uint8_t Keys) {
-  SetKeyHeld(VK_UP, (Keys & KeyUp) != 0);
-  SetKeyHeld(VK_DOWN, (Keys & KeyDown) != 0);
-  SetKeyHeld(VK_LEFT, (Keys & KeyLeft) != 0);
-  SetKeyHeld(VK_RIGHT, (Keys & KeyRight) != 0);
-}
 
 // The same words as maze-capture's command line, so that both check a run alike.
 TCaptureArgs ArgsFromQuery(const std::string& Ticks) {

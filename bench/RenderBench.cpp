@@ -74,10 +74,11 @@ public:
       FDevice->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, Fan, sizeof(TFillVertex));
     }
   }
-  // The shadows alone in a scene of their own, so that their merged fills are written.
-  void ShadowScene() {
+  // Draws in a scene of its own: EndScene writes what the device held back.
+  template <typename TDraw>
+  void InScene(TDraw&& Draw) {
     FDevice->BeginScene();
-    Shadows();
+    Draw();
     FDevice->EndScene();
   }
   void Actors() {
@@ -145,17 +146,23 @@ void BM_Soft3dFrameWithoutPresent(benchmark::State& State) {
 BENCHMARK(BM_Soft3dFrameWithoutPresent)->Unit(benchmark::kMillisecond)->Repetitions(15)
     ->ReportAggregatesOnly(true);
 
-// One pass at a time: 0 clear, 1 floors, 2 shadows, 3 wall bases and tops, 4 actors, 5 present.
+// One pass at a time, each in a scene of its own so that what the device holds back is
+// written: 0 clear, 1 floors, 2 shadows, 3 wall bases and tops, 4 actors, 5 present.
 void BM_Soft3dPass(benchmark::State& State) {
   TSoftRenderer Renderer(Frame());
   Renderer.Frame();
   for (auto _ : State) {
     switch (State.range(0)) {
-      case 0: Renderer.Clear(); break;
-      case 1: Renderer.Sprites(Frame().Floors); break;
-      case 2: Renderer.ShadowScene(); break;
-      case 3: Renderer.Sprites(Frame().WallBases); Renderer.Sprites(Frame().WallTops); break;
-      case 4: Renderer.Actors(); break;
+      case 0: Renderer.InScene([&] { Renderer.Clear(); }); break;
+      case 1: Renderer.InScene([&] { Renderer.Sprites(Frame().Floors); }); break;
+      case 2: Renderer.InScene([&] { Renderer.Shadows(); }); break;
+      case 3:
+        Renderer.InScene([&] {
+          Renderer.Sprites(Frame().WallBases);
+          Renderer.Sprites(Frame().WallTops);
+        });
+        break;
+      case 4: Renderer.InScene([&] { Renderer.Actors(); }); break;
       default: Renderer.Present(); break;
     }
   }

@@ -2,13 +2,22 @@
 #include "platform/soft3d/FillBatch.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <utility>
+
+#include "platform/soft3d/BitRuns.h"
 
 namespace {
 
 constexpr uint64_t AllOnes = ~uint64_t{0};
+
+// A store the compiler cannot merge into a call to memset with its neighbours.
+inline void StoreAllOnes(uint64_t* Word) {
+#if defined(__GNUC__)
+  asm("" : "+r"(Word));
+#endif
+  *Word = AllOnes;
+}
 
 // Sets the bits of pixels [Begin, End) in one row's words; nothing when Begin >= End.
 inline void MarkSpan(uint64_t* Words, int32_t Begin, int32_t End) {
@@ -19,15 +28,14 @@ inline void MarkSpan(uint64_t* Words, int32_t Begin, int32_t End) {
   // Bits Begin.. of its word and ..Last of its word.
   const uint64_t Head = AllOnes << (Begin & 63);
   const uint64_t Tail = AllOnes >> (63 - (Last & 63));
-  if (FirstWord == LastWord) {
-    Words[FirstWord] |= Head & Tail;
-    return;
-  }
-  // One loop over the words of a longer span: written as plain stores of all-ones in
-  // between (or as ORs, which the compiler turns into stores), it becomes a call to memset
-  // per row, dearer than the few words a row holds (at most Width / 64 + 1).
-  for (int32_t Word = FirstWord; Word <= LastWord; ++Word)
-    Words[Word] |= (Word == FirstWord ? Head : AllOnes) & (Word == LastWord ? Tail : AllOnes);
+  // Without a branch on whether the span stays in one word, which follows the shadows'
+  // slopes: the two ends then both set Head & Tail in it.
+  const bool OneWord = FirstWord == LastWord;
+  Words[FirstWord] |= OneWord ? Head & Tail : Head;
+  // Plain stores in between. Left to itself the compiler makes them a call to memset per
+  // row, dearer than the few words a row holds (at most Width / 64 + 1).
+  for (int32_t Word = FirstWord + 1; Word < LastWord; ++Word) StoreAllOnes(Words + Word);
+  Words[LastWord] |= OneWord ? Head & Tail : Tail;
 }
 
 // An edge walk in locals: the mask stores cannot make the compiler reload it.
@@ -41,13 +49,14 @@ struct TStepper {
   explicit TStepper(const TEdgeWalk& Walk)
       : Quotient(Walk.Quotient), Remainder(Walk.Remainder), Divisor(Walk.Divisor),
         QuotientStep(Walk.QuotientStep), RemainderStep(Walk.RemainderStep) {}
+  // Without a branch: whether the remainder carries follows the edge's slope, which the
+  // branch predictor cannot learn.
   void Step() {
     Quotient += QuotientStep;
     Remainder += RemainderStep;
-    if (Remainder >= Divisor) {
-      Remainder -= Divisor;
-      ++Quotient;
-    }
+    const int64_t Carry = Remainder >= Divisor ? 1 : 0;
+    Remainder -= Divisor & -Carry;
+    Quotient += Carry;
   }
   void StoreTo(TEdgeWalk& Walk) const {
     Walk.Quotient = Quotient;
@@ -98,7 +107,7 @@ void TFillBatch::Extend(const TSurfaceView& Target, uint32_t Color, int32_t Firs
   if (!FPending) {
     FTarget = Target;
     FColor = Color;
-    FWordsPerRow = (Target.Width + 63) / 64;
+    FWordsPerRow = WordsPerRow(Target.Width);
     const size_t Words = static_cast<size_t>(FWordsPerRow) * static_cast<size_t>(Target.Height);
     // Grown once per target size and kept all-zero between batches.
     if (FCovered.size() != Words) FCovered.assign(Words, 0);
@@ -197,33 +206,28 @@ void TFillBatch::AddConvexPolygon(const TSurfaceView& Target, std::span<const TS
   }
 }
 
+void TFillBatch::WriteRow(int32_t Row, uint64_t* Covered) {
+  if (!FPending || Row < FFirstRow || Row >= FEndRow) return;
+  uint64_t* Words = FCovered.data() + static_cast<size_t>(Row) * static_cast<size_t>(FWordsPerRow);
+  uint32_t* Pixels = FTarget.Pixels + static_cast<int64_t>(Row) * FTarget.Pitch;
+  auto Fill = [&](int32_t Begin, int32_t End) { FillPixels(Pixels + Begin, End - Begin, FColor); };
+  TBitRuns Runs;
+  for (int32_t Word = 0; Word < FWordsPerRow; ++Word) {
+    uint64_t Bits = std::exchange(Words[Word], 0);
+    if (Covered != nullptr) {
+      const uint64_t Mine = Bits;
+      Bits &= ~Covered[Word];
+      Covered[Word] |= Mine;
+    }
+    Runs.Feed(Bits, Word * 64, Fill);
+  }
+  Runs.Finish(FTarget.Width, Fill);
+}
+
 void TFillBatch::Flush() {
   if (!FPending) return;
+  for (int32_t Row = FFirstRow; Row < FEndRow; ++Row) WriteRow(Row, nullptr);
   FPending = false;
-  for (int32_t Row = FFirstRow; Row < FEndRow; ++Row) {
-    uint64_t* Words = FCovered.data() + static_cast<size_t>(Row) * FWordsPerRow;
-    uint32_t* Pixels = FTarget.Pixels + static_cast<int64_t>(Row) * FTarget.Pitch;
-    // Runs of set bits may cross word boundaries; RunStart < 0 while outside a run.
-    int32_t RunStart = -1;
-    for (int32_t Word = 0; Word < FWordsPerRow; ++Word) {
-      uint64_t Bits = std::exchange(Words[Word], 0);
-      const int32_t Base = Word * 64;
-      int32_t Position = 0;
-      while (Position < 64) {
-        const uint64_t Rest = Bits >> Position;
-        if (RunStart < 0) {
-          if (Rest == 0) break;
-          Position += std::countr_zero(Rest);
-          RunStart = Base + Position;
-        } else {
-          const int32_t Ones = std::countr_one(Rest);
-          if (Position + Ones >= 64) break;  // the run goes on into the next word
-          Position += Ones;
-          FillPixels(Pixels + RunStart, Base + Position - RunStart, FColor);
-          RunStart = -1;
-        }
-      }
-    }
-    if (RunStart >= 0) FillPixels(Pixels + RunStart, FTarget.Width - RunStart, FColor);
-  }
 }
+
+void TFillBatch::EndWrite() { FPending = false; }

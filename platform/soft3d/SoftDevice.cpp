@@ -34,9 +34,13 @@ TSoftDevice::TSoftDevice(IDirect3D9* Parent, HWND Window, int32_t Width, int32_t
       FRegistry(std::make_shared<TTextureRegistry>()) {
   FParent->AddRef();
   TakeLentFrame();
+  // Held sprite copies read their texels when written out.
+  FRegistry->SetTexelsChangeHandler([this] { FRenderer.Flush(); });
 }
 
 TSoftDevice::~TSoftDevice() {
+  // What is still held is never shown; the textures may outlive the device.
+  FRegistry->SetTexelsChangeHandler(nullptr);
   if (FBackBuffer.IsBorrowed()) FWindow->EndLend();
   if (FTexture != nullptr) FTexture->Release();
   FParent->Release();
@@ -135,15 +139,15 @@ HRESULT TSoftDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DC
                            float, DWORD) {
   // There is no depth or stencil buffer to clear.
   if (Flags != D3DCLEAR_TARGET) return D3DERR_INVALIDCALL;
-  FRenderer.Flush();
+  const TSurfaceView Target = FBackBuffer.View();
   // No rectangles (or a count without them) clears the viewport, which is the whole target.
   if (pRects == nullptr) {
-    FBackBuffer.FillRect(0, 0, FBackBuffer.Width(), FBackBuffer.Height(), Color);
+    FRenderer.FillRect(Target, 0, 0, Target.Width, Target.Height, Color, CurrentRenderPath);
     return D3D_OK;
   }
   for (DWORD Index = 0; Index < Count; ++Index) {
     const D3DRECT& Rect = pRects[Index];
-    FBackBuffer.FillRect(Rect.x1, Rect.y1, Rect.x2, Rect.y2, Color);
+    FRenderer.FillRect(Target, Rect.x1, Rect.y1, Rect.x2, Rect.y2, Color, CurrentRenderPath);
   }
   return D3D_OK;
 }

@@ -74,11 +74,10 @@ public:
       FDevice->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, Fan, sizeof(TFillVertex));
     }
   }
-  // Draws in a scene of its own: EndScene writes what the device held back.
-  template <typename TDraw>
-  void InScene(TDraw&& Draw) {
+  // The shadows alone in a scene of their own, so that their merged fills are written.
+  void ShadowScene() {
     FDevice->BeginScene();
-    Draw();
+    Shadows();
     FDevice->EndScene();
   }
   void Actors() {
@@ -137,6 +136,24 @@ void BM_Soft3dFrame(benchmark::State& State) {
 }
 BENCHMARK(BM_Soft3dFrame)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
+// The frame as the running game meets it: ten milliseconds apart, with the caches taken by
+// other work in between (here, writing more memory than the caches hold).
+void BM_Soft3dFrameColdCaches(benchmark::State& State) {
+  TSoftRenderer Renderer(Frame());
+  std::vector<uint64_t> Other(8u << 20);  // 64 MB
+  uint64_t Value = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    for (uint64_t& Word : Other) Word = ++Value;
+    State.ResumeTiming();
+    Renderer.Frame();
+  }
+  benchmark::DoNotOptimize(Other.data());
+}
+// A fixed count: every iteration spends about 10 ms untimed on the caches.
+BENCHMARK(BM_Soft3dFrameColdCaches)->Unit(benchmark::kMillisecond)->Iterations(200)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+
 // The same frame up to EndScene: the renderer's own work, without the window's copy of the
 // presented frame.
 void BM_Soft3dFrameWithoutPresent(benchmark::State& State) {
@@ -146,23 +163,17 @@ void BM_Soft3dFrameWithoutPresent(benchmark::State& State) {
 BENCHMARK(BM_Soft3dFrameWithoutPresent)->Unit(benchmark::kMillisecond)->Repetitions(15)
     ->ReportAggregatesOnly(true);
 
-// One pass at a time, each in a scene of its own so that what the device holds back is
-// written: 0 clear, 1 floors, 2 shadows, 3 wall bases and tops, 4 actors, 5 present.
+// One pass at a time: 0 clear, 1 floors, 2 shadows, 3 wall bases and tops, 4 actors, 5 present.
 void BM_Soft3dPass(benchmark::State& State) {
   TSoftRenderer Renderer(Frame());
   Renderer.Frame();
   for (auto _ : State) {
     switch (State.range(0)) {
-      case 0: Renderer.InScene([&] { Renderer.Clear(); }); break;
-      case 1: Renderer.InScene([&] { Renderer.Sprites(Frame().Floors); }); break;
-      case 2: Renderer.InScene([&] { Renderer.Shadows(); }); break;
-      case 3:
-        Renderer.InScene([&] {
-          Renderer.Sprites(Frame().WallBases);
-          Renderer.Sprites(Frame().WallTops);
-        });
-        break;
-      case 4: Renderer.InScene([&] { Renderer.Actors(); }); break;
+      case 0: Renderer.Clear(); break;
+      case 1: Renderer.Sprites(Frame().Floors); break;
+      case 2: Renderer.ShadowScene(); break;
+      case 3: Renderer.Sprites(Frame().WallBases); Renderer.Sprites(Frame().WallTops); break;
+      case 4: Renderer.Actors(); break;
       default: Renderer.Present(); break;
     }
   }

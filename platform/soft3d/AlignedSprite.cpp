@@ -50,16 +50,68 @@ bool IsTexelAligned(float Start, float End, int32_t Size, int64_t Pixels, int64_
   return true;
 }
 
+// The target rectangle [Left, Right) x [Top, Bottom), already clipped, and the texel (I, J)
+// that its first pixel reads.
+struct TTexelRect {
+  int32_t Left, Top, Right, Bottom;
+  int32_t I, J;
+};
+
+// Texels copied unchanged, row by row; a run that passes the texture's right edge goes on
+// from its column 0 (WRAP). Built per vector width: the copy is bound by loads and stores.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target_clones("avx2", "default")))
+#endif
+void CopyTexelRect(const TSurfaceView& Target, const TTexelView& Texture, const TTexelRect& R) {
+  // Loop-invariant values in locals: the stores go through uint32_t pointers, which may
+  // alias the int32_t fields of the views, so the compiler would reload every field after
+  // every store (measured: floors and walls about a third faster).
+  uint32_t* const Pixels = Target.Pixels;
+  const int64_t TargetPitch = Target.Pitch;
+  const uint32_t* const Texels = Texture.Texels;
+  const int64_t TexturePitch = Texture.Pitch;
+  const int32_t TextureWidth = Texture.Width;
+  const int32_t TextureHeight = Texture.Height;
+  const int32_t Left = R.Left;
+  const int32_t Right = R.Right;
+  const int32_t FirstI = R.I;
+  int32_t J = R.J;
+  for (int32_t Row = R.Top, Bottom = R.Bottom; Row < Bottom; ++Row) {
+    const uint32_t* Source = Texels + J * TexturePitch;
+    uint32_t* Dst = Pixels + Row * TargetPitch;
+    int32_t Px = Left;
+    int32_t I = FirstI;
+    while (Px < Right) {
+      const int32_t Run = std::min(Right - Px, TextureWidth - I);
+      CopyPixels(Dst + Px, Source + I, Run);
+      Px += Run;
+      I = 0;
+    }
+    if (++J == TextureHeight) J = 0;
+  }
+}
+
 // Every pixel reads its texel whole; the stage, test and blend run as in the general loop
 // with the one diffuse colour.
 template <bool Blend, bool Test>
-void ShadeRun(const TPipelineState& State, uint32_t Diffuse, uint32_t* Dst, const uint32_t* Row,
-              int32_t TextureWidth, int32_t I, int32_t Count) {
+void ShadeTexelRect(const TSurfaceView& Target, const TTexelView& Texture,
+                    const TPipelineState& State, uint32_t Diffuse, const TTexelRect& R) {
   // With the texel's alpha in the fragment (alone or modulated), a texel alpha of 0 gives a
   // fragment alpha of 0.
   const bool TexelAlphaDecides = State.Alpha != TCombine::Diffuse;
-  // A local copy of the state: the pixel stores could alias it.
+  // Locals for what the loop never changes, as in CopyTexelRect: the pixel stores could
+  // alias the fields of the views and the state.
   const TPipelineState Pipeline = State;
+  uint32_t* const Pixels = Target.Pixels;
+  const int64_t TargetPitch = Target.Pitch;
+  const uint32_t* const Texels = Texture.Texels;
+  const int64_t TexturePitch = Texture.Pitch;
+  const int32_t TextureWidth = Texture.Width;
+  const int32_t TextureHeight = Texture.Height;
+  const int32_t Left = R.Left;
+  const int32_t Right = R.Right;
+  const int32_t FirstI = R.I;
+  int32_t J = R.J;
   // The figures' case: both MODULATE with an opaque diffuse colour. A texel of alpha 255
   // then gives a fragment of alpha 255, which blending puts down unchanged, and the test
   // sees the same alpha for all of them.
@@ -68,89 +120,94 @@ void ShadeRun(const TPipelineState& State, uint32_t Diffuse, uint32_t* Dst, cons
         (Diffuse >> 24) == 0xFFu) {
       const bool OpaquePasses =
           !Test || PassesAlphaTest(Pipeline.AlphaFunc, 255u * 255u, Pipeline.AlphaRef);
-      const uint32_t R = ChannelOf(Diffuse, 16);
-      const uint32_t G = ChannelOf(Diffuse, 8);
-      const uint32_t B = ChannelOf(Diffuse, 0);
-      for (int32_t Px = 0; Px < Count; ++Px) {
-        const uint32_t Texel = Row[I];
-        if (++I == TextureWidth) I = 0;
-        const uint32_t A = Texel >> 24;
-        if (A == 0) continue;
-        if (A == 0xFFu) {
-          if (OpaquePasses)
-            Dst[Px] = 0xFF000000u | (Modulate8(ChannelOf(Texel, 16), R) << 16) |
-                      (Modulate8(ChannelOf(Texel, 8), G) << 8) | Modulate8(ChannelOf(Texel, 0), B);
-          continue;
+      const uint32_t Red = ChannelOf(Diffuse, 16);
+      const uint32_t Green = ChannelOf(Diffuse, 8);
+      const uint32_t Blue = ChannelOf(Diffuse, 0);
+      for (int32_t Row = R.Top, Bottom = R.Bottom; Row < Bottom; ++Row) {
+        const uint32_t* Source = Texels + J * TexturePitch;
+        uint32_t* Dst = Pixels + Row * TargetPitch;
+        int32_t I = FirstI;
+        for (int32_t Px = Left; Px < Right; ++Px) {
+          const uint32_t Texel = Source[I];
+          if (++I == TextureWidth) I = 0;
+          const uint32_t A = Texel >> 24;
+          if (A == 0) continue;
+          if (A == 0xFFu) {
+            if (OpaquePasses)
+              Dst[Px] = 0xFF000000u | (Modulate8(ChannelOf(Texel, 16), Red) << 16) |
+                        (Modulate8(ChannelOf(Texel, 8), Green) << 8) |
+                        Modulate8(ChannelOf(Texel, 0), Blue);
+            continue;
+          }
+          ShadePixel<Blend, Test>(Pipeline, Texel, Diffuse, Dst[Px]);
         }
-        ShadePixel<Blend, Test>(Pipeline, Texel, Diffuse, Dst[Px]);
+        if (++J == TextureHeight) J = 0;
       }
       return;
     }
   }
-  for (int32_t Px = 0; Px < Count; ++Px) {
-    const uint32_t Texel = Row[I];
-    if (++I == TextureWidth) I = 0;
-    // A fragment alpha of 0 blends to the destination unchanged, whatever the test says:
-    // the transparent surround of a figure costs nothing.
-    if constexpr (Blend) {
-      if (TexelAlphaDecides && (Texel >> 24) == 0) continue;
+  for (int32_t Row = R.Top, Bottom = R.Bottom; Row < Bottom; ++Row) {
+    const uint32_t* Source = Texels + J * TexturePitch;
+    uint32_t* Dst = Pixels + Row * TargetPitch;
+    int32_t I = FirstI;
+    for (int32_t Px = Left; Px < Right; ++Px) {
+      const uint32_t Texel = Source[I];
+      if (++I == TextureWidth) I = 0;
+      // A fragment alpha of 0 blends to the destination unchanged, whatever the test says:
+      // the transparent surround of a figure costs nothing.
+      if constexpr (Blend) {
+        if (TexelAlphaDecides && (Texel >> 24) == 0) continue;
+      }
+      ShadePixel<Blend, Test>(Pipeline, Texel, Diffuse, Dst[Px]);
     }
-    ShadePixel<Blend, Test>(Pipeline, Texel, Diffuse, Dst[Px]);
+    if (++J == TextureHeight) J = 0;
   }
 }
 
 }  // namespace
 
-std::optional<TAlignedSprite> RecogniseAlignedSprite(const TSurfaceView& Target,
-                                                     const TTexelView& Texture,
-                                                     const TPipelineState& State,
-                                                     std::span<const TDrawVertex> V) {
-  if (V.size() != 4) return std::nullopt;
+bool DrawAlignedSprite(const TSurfaceView& Target, const TTexelView& Texture,
+                       const TPipelineState& State, std::span<const TDrawVertex> V) {
+  if (V.size() != 4) return false;
   const uint32_t Diffuse = V[0].Color;
-  if (V[1].Color != Diffuse || V[2].Color != Diffuse || V[3].Color != Diffuse) return std::nullopt;
+  if (V[1].Color != Diffuse || V[2].Color != Diffuse || V[3].Color != Diffuse) return false;
   // Corners in the order sprites are drawn: top-left, top-right, bottom-right, bottom-left;
   // u changes along x only and v along y only.
-  if (V[1].Y != V[0].Y || V[2].X != V[1].X || V[3].Y != V[2].Y || V[3].X != V[0].X)
-    return std::nullopt;
-  if (V[3].U != V[0].U || V[2].U != V[1].U || V[1].V != V[0].V || V[3].V != V[2].V)
-    return std::nullopt;
+  if (V[1].Y != V[0].Y || V[2].X != V[1].X || V[3].Y != V[2].Y || V[3].X != V[0].X) return false;
+  if (V[3].U != V[0].U || V[2].U != V[1].U || V[1].V != V[0].V || V[3].V != V[2].V) return false;
   int64_t Left = 0, Right = 0, Top = 0, Bottom = 0;
   if (!IsHalfPixel(V[0].X, Left) || !IsHalfPixel(V[1].X, Right) || !IsHalfPixel(V[0].Y, Top) ||
       !IsHalfPixel(V[3].Y, Bottom) || Left >= Right || Top >= Bottom)
-    return std::nullopt;
+    return false;
   int64_t I = 0, J = 0;
   if (!IsTexelAligned(V[0].U, V[1].U, Texture.Width, Right - Left, I) ||
       !IsTexelAligned(V[0].V, V[3].V, Texture.Height, Bottom - Top, J))
-    return std::nullopt;
-  TAlignedSprite Sprite;
+    return false;
   // Both triangles turn clockwise on the screen.
-  if (State.Cull == TCull::Clockwise) return Sprite;
+  if (State.Cull == TCull::Clockwise) return true;
   // Clipping moves the first texel along with the first pixel.
   const int64_t ClipLeft = std::max<int64_t>(Left, 0);
   const int64_t ClipTop = std::max<int64_t>(Top, 0);
   const int64_t ClipRight = std::min<int64_t>(Right, Target.Width);
   const int64_t ClipBottom = std::min<int64_t>(Bottom, Target.Height);
-  if (ClipLeft >= ClipRight || ClipTop >= ClipBottom || Target.Pixels == nullptr) return Sprite;
-  Sprite.Draws = true;
-  Sprite.Rect = TTexelRect{static_cast<int32_t>(ClipLeft),
-                           static_cast<int32_t>(ClipTop),
-                           static_cast<int32_t>(ClipRight),
-                           static_cast<int32_t>(ClipBottom),
-                           static_cast<int32_t>(WrapTexel(I + (ClipLeft - Left), Texture.Width)),
-                           static_cast<int32_t>(WrapTexel(J + (ClipTop - Top), Texture.Height))};
-  Sprite.Diffuse = Diffuse;
-  Sprite.Copies = !State.AlphaBlend && !State.AlphaTest && PassesTexelThrough(State, Diffuse);
-  return Sprite;
-}
-
-void ShadeAlignedRun(const TPipelineState& State, uint32_t Diffuse, uint32_t* Dst,
-                     const uint32_t* Row, int32_t TextureWidth, int32_t I, int32_t Count) {
-  if (State.AlphaBlend && State.AlphaTest)
-    ShadeRun<true, true>(State, Diffuse, Dst, Row, TextureWidth, I, Count);
-  else if (State.AlphaBlend)
-    ShadeRun<true, false>(State, Diffuse, Dst, Row, TextureWidth, I, Count);
-  else if (State.AlphaTest)
-    ShadeRun<false, true>(State, Diffuse, Dst, Row, TextureWidth, I, Count);
+  if (ClipLeft >= ClipRight || ClipTop >= ClipBottom || Target.Pixels == nullptr) return true;
+  const TTexelRect Rect{static_cast<int32_t>(ClipLeft),
+                        static_cast<int32_t>(ClipTop),
+                        static_cast<int32_t>(ClipRight),
+                        static_cast<int32_t>(ClipBottom),
+                        static_cast<int32_t>(WrapTexel(I + (ClipLeft - Left), Texture.Width)),
+                        static_cast<int32_t>(WrapTexel(J + (ClipTop - Top), Texture.Height))};
+  const bool Blend = State.AlphaBlend;
+  const bool Test = State.AlphaTest;
+  if (!Blend && !Test && PassesTexelThrough(State, Diffuse))
+    CopyTexelRect(Target, Texture, Rect);
+  else if (Blend && Test)
+    ShadeTexelRect<true, true>(Target, Texture, State, Diffuse, Rect);
+  else if (Blend)
+    ShadeTexelRect<true, false>(Target, Texture, State, Diffuse, Rect);
+  else if (Test)
+    ShadeTexelRect<false, true>(Target, Texture, State, Diffuse, Rect);
   else
-    ShadeRun<false, false>(State, Diffuse, Dst, Row, TextureWidth, I, Count);
+    ShadeTexelRect<false, false>(Target, Texture, State, Diffuse, Rect);
+  return true;
 }

@@ -8,7 +8,7 @@
 
 #include "platform/soft3d/AlignedSprite.h"
 #include "platform/soft3d/AttributePlanes.h"
-#include "platform/soft3d/OpaqueQueue.h"
+#include "platform/soft3d/FillBatch.h"
 #include "platform/soft3d/PixelOps.h"
 #include "platform/soft3d/Sampler.h"
 
@@ -155,19 +155,20 @@ TMergedFill MergedFillOf(const TTexelView* Texture, const TPipelineState& State,
 void ShadePrimitive(const TSurfaceView& Target, const TTexelView* Texture,
                     const TPipelineState& State, const TColorPlanes& Colors,
                     const TTexturePlanes& Raw, const TSpanList& Spans, TRenderPath Path,
-                    TOpaqueQueue& Queue) {
+                    TFillBatch& Batch) {
   const bool Fast = Path == TRenderPath::Fastest;
   // Before the set-up is built: the merged fill needs none of it.
   if (const TMergedFill Fill = MergedFillOf(Texture, State, Colors, Path); Fill.Merges) {
-    if (!Fill.Dropped) Queue.FillsOf(Target, Fill.Color).Add(Target, Spans, Fill.Color);
+    if (!Fill.Dropped) Batch.Add(Target, Spans, Fill.Color);
     return;
   }
-  Queue.Flush();
   TShadeSetup Setup{Texture, {}, Colors, State};
   if (Texture == nullptr) {
+    Batch.Flush();
     ShadeWithSampling<TSampling::None>(Setup, Spans, Target);
     return;
   }
+  Batch.Flush();
   const TFilter Filter = Raw.Minified ? State.MinFilter : State.MagFilter;
   const bool Linear = Filter == TFilter::Linear;
   Setup.Planes = WithRounding(Raw, Linear ? BilinearRounding : PointRounding);
@@ -224,14 +225,11 @@ void TFanRenderer::DrawFan(const TSurfaceView& Target, const TTexelView* Texture
                            TRenderPath Path) {
   const size_t Count = Vertices.size();
   if (Count < 3 || Target.Pixels == nullptr) return;
-  if (Path == TRenderPath::GeneralOnly) FQueue.Flush();
+  if (Path == TRenderPath::GeneralOnly) FBatch.Flush();
   // The game's tiles: no snapping, planes or span lists needed.
   if (Path == TRenderPath::Fastest && Texture != nullptr && Count == 4) {
-    if (const std::optional<TAlignedSprite> Sprite =
-            RecogniseAlignedSprite(Target, *Texture, State, Vertices)) {
-      if (Sprite->Draws) FQueue.HoldSprite(Target, *Texture, State, *Sprite);
-      return;
-    }
+    FBatch.Flush();
+    if (DrawAlignedSprite(Target, *Texture, State, Vertices)) return;
   }
   FPoints.resize(Count);
   for (size_t I = 0; I < Count; ++I) FPoints[I] = SnapPoint(Vertices[I].X, Vertices[I].Y);
@@ -258,7 +256,7 @@ void TFanRenderer::DrawFan(const TSurfaceView& Target, const TTexelView* Texture
       ScanRectangle(X0, Y0, X1, Y1, Target.Width, Target.Height, FSpans);
       if (!FSpans.IsEmpty())
         ShadePrimitive(Target, Texture, State, SetupColorPlanes(Points, Corners),
-                       TexturePlanesOf(Points, Corners), FSpans, Path, FQueue);
+                       TexturePlanesOf(Points, Corners), FSpans, Path, FBatch);
       return;
     }
     // A convex fan whose triangles all interpolate the same planes is one polygon: its
@@ -281,12 +279,11 @@ void TFanRenderer::DrawFan(const TSurfaceView& Target, const TTexelView* Texture
       if (SharedPlanes) {
         if (IsCulled(State.Cull, Area)) return;
         if (const TMergedFill Fill = MergedFillOf(Texture, State, Colors, Path); Fill.Merges) {
-          if (!Fill.Dropped)
-            FQueue.FillsOf(Target, Fill.Color).AddConvexPolygon(Target, FPoints, Fill.Color);
+          if (!Fill.Dropped) FBatch.AddConvexPolygon(Target, FPoints, Fill.Color);
           return;
         }
         ScanPolygon(FPoints, Target, Texture != nullptr, FSpans);
-        if (!FSpans.IsEmpty()) ShadePrimitive(Target, Texture, State, Colors, Planes, FSpans, Path, FQueue);
+        if (!FSpans.IsEmpty()) ShadePrimitive(Target, Texture, State, Colors, Planes, FSpans, Path, FBatch);
         return;
       }
     }
@@ -298,30 +295,12 @@ void TFanRenderer::DrawFan(const TSurfaceView& Target, const TTexelView* Texture
     if (Area == 0 || IsCulled(State.Cull, Area)) continue;
     const TColorPlanes Colors = SetupColorPlanes(Points, Corners);
     if (const TMergedFill Fill = MergedFillOf(Texture, State, Colors, Path); Fill.Merges) {
-      if (!Fill.Dropped)
-        FQueue.FillsOf(Target, Fill.Color).AddConvexPolygon(Target, Points, Fill.Color);
+      if (!Fill.Dropped) FBatch.AddConvexPolygon(Target, Points, Fill.Color);
       continue;
     }
     ScanPolygon(Points, Target, Texture != nullptr, FSpans);
     if (!FSpans.IsEmpty())
       ShadePrimitive(Target, Texture, State, Colors, TexturePlanesOf(Points, Corners), FSpans,
-                     Path, FQueue);
+                     Path, FBatch);
   }
-}
-
-void TFanRenderer::FillRect(const TSurfaceView& Target, int64_t Left, int64_t Top, int64_t Right,
-                            int64_t Bottom, uint32_t Color, TRenderPath Path) {
-  const int64_t X0 = std::max<int64_t>(Left, 0);
-  const int64_t Y0 = std::max<int64_t>(Top, 0);
-  const int64_t X1 = std::min<int64_t>(Right, Target.Width);
-  const int64_t Y1 = std::min<int64_t>(Bottom, Target.Height);
-  if (X0 >= X1 || Y0 >= Y1 || Target.Pixels == nullptr) return;
-  if (Path == TRenderPath::Fastest) {
-    FQueue.HoldFill(Target, static_cast<int32_t>(X0), static_cast<int32_t>(Y0),
-                    static_cast<int32_t>(X1), static_cast<int32_t>(Y1), Color);
-    return;
-  }
-  FQueue.Flush();
-  for (int64_t Row = Y0; Row < Y1; ++Row)
-    FillPixels(Target.Pixels + Row * Target.Pitch + X0, static_cast<int32_t>(X1 - X0), Color);
 }

@@ -1,14 +1,12 @@
 // Drawing of one triangle fan of pre-transformed vertices into a target: chooses, per
 // primitive, the cheapest span loop that gives the general pipeline's exact pixels. Opaque
-// writes (fills, merged fills of one colour, plain sprite copies) may be held back until
-// Flush, so that each pixel is written once.
+// untextured fills of one colour may be held back and merged until Flush.
 #pragma once
 
-#include <cstdint>
 #include <span>
 #include <vector>
 
-#include "platform/soft3d/OpaqueQueue.h"
+#include "platform/soft3d/FillBatch.h"
 #include "platform/soft3d/PipelineState.h"
 #include "platform/soft3d/RenderPath.h"
 #include "platform/soft3d/SpanRasterizer.h"
@@ -23,16 +21,12 @@ public:
   void DrawFan(const TSurfaceView& Target, const TTexelView* Texture,
                const TPipelineState& State, std::span<const TDrawVertex> Vertices,
                TRenderPath Path = TRenderPath::Fastest);
-  // Fills the part of [Left, Right) x [Top, Bottom) that lies on Target with Color, as a
-  // clear does; an empty or inverted rectangle fills nothing.
-  void FillRect(const TSurfaceView& Target, int64_t Left, int64_t Top, int64_t Right,
-                int64_t Bottom, uint32_t Color, TRenderPath Path = TRenderPath::Fastest);
-  // Writes what is still held back. Call before anything else reads or writes the target
-  // of the last draw, or changes the texels it read.
-  void Flush() { FQueue.Flush(); }
+  // Writes fills still held back for merging. Call before anything else reads or writes
+  // the target of the last DrawFan.
+  void Flush() { FBatch.Flush(); }
 
 private:
-  TOpaqueQueue FQueue;
+  TFillBatch FBatch;
   TSpanList FSpans;
   std::vector<TSnapPoint> FPoints;
 };

@@ -2,10 +2,9 @@
 #include "platform/soft3d/FillBatch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <utility>
-
-#include "platform/soft3d/BitRuns.h"
 
 namespace {
 
@@ -107,7 +106,7 @@ void TFillBatch::Extend(const TSurfaceView& Target, uint32_t Color, int32_t Firs
   if (!FPending) {
     FTarget = Target;
     FColor = Color;
-    FWordsPerRow = WordsPerRow(Target.Width);
+    FWordsPerRow = (Target.Width + 63) / 64;
     const size_t Words = static_cast<size_t>(FWordsPerRow) * static_cast<size_t>(Target.Height);
     // Grown once per target size and kept all-zero between batches.
     if (FCovered.size() != Words) FCovered.assign(Words, 0);
@@ -206,28 +205,33 @@ void TFillBatch::AddConvexPolygon(const TSurfaceView& Target, std::span<const TS
   }
 }
 
-void TFillBatch::WriteRow(int32_t Row, uint64_t* Covered) {
-  if (!FPending || Row < FFirstRow || Row >= FEndRow) return;
-  uint64_t* Words = FCovered.data() + static_cast<size_t>(Row) * static_cast<size_t>(FWordsPerRow);
-  uint32_t* Pixels = FTarget.Pixels + static_cast<int64_t>(Row) * FTarget.Pitch;
-  auto Fill = [&](int32_t Begin, int32_t End) { FillPixels(Pixels + Begin, End - Begin, FColor); };
-  TBitRuns Runs;
-  for (int32_t Word = 0; Word < FWordsPerRow; ++Word) {
-    uint64_t Bits = std::exchange(Words[Word], 0);
-    if (Covered != nullptr) {
-      const uint64_t Mine = Bits;
-      Bits &= ~Covered[Word];
-      Covered[Word] |= Mine;
-    }
-    Runs.Feed(Bits, Word * 64, Fill);
-  }
-  Runs.Finish(FTarget.Width, Fill);
-}
-
 void TFillBatch::Flush() {
   if (!FPending) return;
-  for (int32_t Row = FFirstRow; Row < FEndRow; ++Row) WriteRow(Row, nullptr);
   FPending = false;
+  for (int32_t Row = FFirstRow; Row < FEndRow; ++Row) {
+    uint64_t* Words = FCovered.data() + static_cast<size_t>(Row) * FWordsPerRow;
+    uint32_t* Pixels = FTarget.Pixels + static_cast<int64_t>(Row) * FTarget.Pitch;
+    // Runs of set bits may cross word boundaries; RunStart < 0 while outside a run.
+    int32_t RunStart = -1;
+    for (int32_t Word = 0; Word < FWordsPerRow; ++Word) {
+      uint64_t Bits = std::exchange(Words[Word], 0);
+      const int32_t Base = Word * 64;
+      int32_t Position = 0;
+      while (Position < 64) {
+        const uint64_t Rest = Bits >> Position;
+        if (RunStart < 0) {
+          if (Rest == 0) break;
+          Position += std::countr_zero(Rest);
+          RunStart = Base + Position;
+        } else {
+          const int32_t Ones = std::countr_one(Rest);
+          if (Position + Ones >= 64) break;  // the run goes on into the next word
+          Position += Ones;
+          FillPixels(Pixels + RunStart, Base + Position - RunStart, FColor);
+          RunStart = -1;
+        }
+      }
+    }
+    if (RunStart >= 0) FillPixels(Pixels + RunStart, FTarget.Width - RunStart, FColor);
+  }
 }
-
-void TFillBatch::EndWrite() { FPending = false; }

@@ -21,17 +21,7 @@ public:
                         uint32_t Color);
   // Writes the pending pixels; called before anything else reads or writes the target.
   void Flush();
-  // Flush by rows, for a caller that writes other things between them: writes the pending
-  // pixels of Row but those set in Covered (the row's coverage words, laid out as the
-  // batch's own: WordsPerRow of them), and sets its own in Covered. Every row from
-  // FirstRow to EndRow once, in any order; EndWrite then closes the batch.
-  void WriteRow(int32_t Row, uint64_t* Covered);
-  void EndWrite();
-  static int32_t WordsPerRow(int32_t Width) { return (Width + 63) / 64; }
   bool IsPending() const { return FPending; }
-  // The rows a pending batch may cover.
-  int32_t FirstRow() const { return FFirstRow; }
-  int32_t EndRow() const { return FEndRow; }
 
 private:
   // Makes the batch pending for Target and Color (written out first when it held another)

@@ -34,13 +34,9 @@ TSoftDevice::TSoftDevice(IDirect3D9* Parent, HWND Window, int32_t Width, int32_t
       FRegistry(std::make_shared<TTextureRegistry>()) {
   FParent->AddRef();
   TakeLentFrame();
-  // Held sprite copies read their texels when written out.
-  FRegistry->SetTexelsChangeHandler([this] { FRenderer.Flush(); });
 }
 
 TSoftDevice::~TSoftDevice() {
-  // What is still held is never shown; the textures may outlive the device.
-  FRegistry->SetTexelsChangeHandler(nullptr);
   if (FBackBuffer.IsBorrowed()) FWindow->EndLend();
   if (FTexture != nullptr) FTexture->Release();
   FParent->Release();
@@ -139,15 +135,15 @@ HRESULT TSoftDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DC
                            float, DWORD) {
   // There is no depth or stencil buffer to clear.
   if (Flags != D3DCLEAR_TARGET) return D3DERR_INVALIDCALL;
-  const TSurfaceView Target = FBackBuffer.View();
+  FRenderer.Flush();
   // No rectangles (or a count without them) clears the viewport, which is the whole target.
   if (pRects == nullptr) {
-    FRenderer.FillRect(Target, 0, 0, Target.Width, Target.Height, Color, CurrentRenderPath);
+    FBackBuffer.FillRect(0, 0, FBackBuffer.Width(), FBackBuffer.Height(), Color);
     return D3D_OK;
   }
   for (DWORD Index = 0; Index < Count; ++Index) {
     const D3DRECT& Rect = pRects[Index];
-    FRenderer.FillRect(Target, Rect.x1, Rect.y1, Rect.x2, Rect.y2, Color, CurrentRenderPath);
+    FBackBuffer.FillRect(Rect.x1, Rect.y1, Rect.x2, Rect.y2, Color);
   }
   return D3D_OK;
 }

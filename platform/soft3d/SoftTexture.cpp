@@ -36,10 +36,7 @@ void TSoftTexture::AllocateLevel(TLevel& Level) {
     Level.Texels.assign(static_cast<size_t>(Level.Width) * Level.Height, 0u);
 }
 
-TSoftTexture::~TSoftTexture() {
-  FRegistry->TexelsWillChange();
-  FRegistry->Remove(this);
-}
+TSoftTexture::~TSoftTexture() { FRegistry->Remove(this); }
 
 ULONG TSoftTexture::AddRef() { return ++FReferences; }
 
@@ -54,7 +51,6 @@ HRESULT TSoftTexture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RE
   if (pLockedRect == nullptr || Level >= FLevels.size()) return D3DERR_INVALIDCALL;
   TLevel& Target = FLevels[Level];
   if (Target.Locked) return D3DERR_INVALIDCALL;
-  if (Level == 0) FRegistry->TexelsWillChange();
   const int64_t Width = Target.Width;
   const int64_t Height = Target.Height;
   int64_t Left = 0;

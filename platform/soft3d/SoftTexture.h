@@ -3,33 +3,23 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include "platform/D3D9Api.h"
 #include "platform/soft3d/Surface.h"
 
 // The textures of one device that are still alive, so that SetTexture can refuse a pointer
-// that is not (or no longer) one of them instead of reading through it; and the device's
-// word that their sampled texels are about to change or go.
+// that is not (or no longer) one of them instead of reading through it.
 class TTextureRegistry {
 public:
   void Add(const IDirect3DBaseTexture9* Texture) { FLive.insert(Texture); }
   void Remove(const IDirect3DBaseTexture9* Texture) { FLive.erase(Texture); }
   bool Contains(const IDirect3DBaseTexture9* Texture) const { return FLive.count(Texture) != 0; }
 
-  // Handler runs before a texture's level 0 is locked or freed.
-  void SetTexelsChangeHandler(std::function<void()> Handler) { FTexelsChange = std::move(Handler); }
-  void TexelsWillChange() const {
-    if (FTexelsChange) FTexelsChange();
-  }
-
 private:
   std::unordered_set<const IDirect3DBaseTexture9*> FLive;
-  std::function<void()> FTexelsChange;
 };
 
 class TSoftTexture final : public IDirect3DTexture9 {

@@ -56,6 +56,10 @@ public:
   int32_t Width() const { return FWidth; }
   int32_t Height() const { return FHeight; }
 
+  // Fills the part of [Left, Right) x [Top, Bottom) that lies on the surface; an empty or
+  // inverted rectangle fills nothing.
+  void FillRect(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, uint32_t Color);
+
 private:
   std::vector<uint32_t> FPixels;
   uint32_t* FTarget;

@@ -1,4 +1,4 @@
-// Writes the software device holds back and does at the end of a scene: whole scenes of
+// Whole scenes through the software device, with the merged fills it holds back: scenes of
 // clears, tiles, shadows and figures in any order must give the general path's pixels, and
 // texels changed or freed after a draw must not reach the frame.
 #include <gtest/gtest.h>
@@ -102,12 +102,12 @@ void DrawRandomScene(TSoftFixture& Fixture, IDirect3DTexture9* Sheet, IDirect3DT
   Device.EndScene();
 }
 
-class SoftHeldWrites : public ::testing::Test {
+class SoftScenes : public ::testing::Test {
 protected:
   void TearDown() override { SetSoftRenderPath(TRenderPath::Fastest); }
 };
 
-TEST_F(SoftHeldWrites, RandomScenesEqualTheGeneralPath) {
+TEST_F(SoftScenes, RandomScenesEqualTheGeneralPath) {
   TSoftFixture Fixture(160, 120);
   IDirect3DTexture9* Sheet = Fixture.MakeTexture(SheetWidth, SheetHeight, SheetTexels(3));
   IDirect3DTexture9* Other = Fixture.MakeTexture(SheetWidth, SheetHeight, SheetTexels(4));
@@ -129,7 +129,7 @@ TEST_F(SoftHeldWrites, RandomScenesEqualTheGeneralPath) {
 
 // The texels a sprite reads are those of the moment it is drawn, even when the texture is
 // rewritten or freed before the scene ends.
-TEST_F(SoftHeldWrites, TexelsChangedOrFreedAfterADrawDoNotReachTheFrame) {
+TEST_F(SoftScenes, TexelsChangedOrFreedAfterADrawDoNotReachTheFrame) {
   for (const bool Free : {false, true}) {
     TSoftFixture Fixture(64, 48);
     IDirect3DDevice9& Device = Fixture.Device();
@@ -155,8 +155,8 @@ TEST_F(SoftHeldWrites, TexelsChangedOrFreedAfterADrawDoNotReachTheFrame) {
   }
 }
 
-// A program that never ends its scene: what is held is written out on the way, in order.
-TEST_F(SoftHeldWrites, ThousandsOfDrawsWithoutAnEndKeepTheirOrder) {
+// A program that never ends its scene: thousands of draws keep their order.
+TEST_F(SoftScenes, ThousandsOfDrawsWithoutAnEndKeepTheirOrder) {
   TSoftFixture Fixture(64, 48);
   IDirect3DDevice9& Device = Fixture.Device();
   const std::vector<uint32_t> Texels(static_cast<size_t>(SheetWidth) * SheetHeight, 0xFFFFFFFFu);

@@ -114,38 +114,11 @@ void ShadeTexelRect(const TSurfaceView& Target, const TTexelView& Texture,
   int32_t J = R.J;
   // The figures' case: both MODULATE with an opaque diffuse colour. A texel of alpha 255
   // then gives a fragment of alpha 255, which blending puts down unchanged, and the test
-  // sees the same alpha for all of them.
-  if constexpr (Blend) {
-    if (Pipeline.Color == TCombine::Modulate && Pipeline.Alpha == TCombine::Modulate &&
-        (Diffuse >> 24) == 0xFFu) {
-      const bool OpaquePasses =
-          !Test || PassesAlphaTest(Pipeline.AlphaFunc, 255u * 255u, Pipeline.AlphaRef);
-      const uint32_t Red = ChannelOf(Diffuse, 16);
-      const uint32_t Green = ChannelOf(Diffuse, 8);
-      const uint32_t Blue = ChannelOf(Diffuse, 0);
-      for (int32_t Row = R.Top, Bottom = R.Bottom; Row < Bottom; ++Row) {
-        const uint32_t* Source = Texels + J * TexturePitch;
-        uint32_t* Dst = Pixels + Row * TargetPitch;
-        int32_t I = FirstI;
-        for (int32_t Px = Left; Px < Right; ++Px) {
-          const uint32_t Texel = Source[I];
-          if (++I == TextureWidth) I = 0;
-          const uint32_t A = Texel >> 24;
-          if (A == 0) continue;
-          if (A == 0xFFu) {
-            if (OpaquePasses)
-              Dst[Px] = 0xFF000000u | (Modulate8(ChannelOf(Texel, 16), Red) << 16) |
-                        (Modulate8(ChannelOf(Texel, 8), Green) << 8) |
-                        Modulate8(ChannelOf(Texel, 0), Blue);
-            continue;
-          }
-          ShadePixel<Blend, Test>(Pipeline, Texel, Diffuse, Dst[Px]);
-        }
-        if (++J == TextureHeight) J = 0;
-      }
-      return;
-    }
-  }
+  // sees the same alpha for all of them: decided once, not per pixel.
+  const bool OpaqueFigure = Blend && Pipeline.Color == TCombine::Modulate &&
+                            Pipeline.Alpha == TCombine::Modulate && (Diffuse >> 24) == 0xFFu;
+  const bool OpaquePasses =
+      !Test || PassesAlphaTest(Pipeline.AlphaFunc, 255u * 255u, Pipeline.AlphaRef);
   for (int32_t Row = R.Top, Bottom = R.Bottom; Row < Bottom; ++Row) {
     const uint32_t* Source = Texels + J * TexturePitch;
     uint32_t* Dst = Pixels + Row * TargetPitch;
@@ -157,6 +130,11 @@ void ShadeTexelRect(const TSurfaceView& Target, const TTexelView& Texture,
       // the transparent surround of a figure costs nothing.
       if constexpr (Blend) {
         if (TexelAlphaDecides && (Texel >> 24) == 0) continue;
+        if (OpaqueFigure && (Texel >> 24) == 0xFFu) {
+          if (OpaquePasses)
+            Dst[Px] = CombineStage(TCombine::Modulate, TCombine::Modulate, Texel, Diffuse);
+          continue;
+        }
       }
       ShadePixel<Blend, Test>(Pipeline, Texel, Diffuse, Dst[Px]);
     }

@@ -16,12 +16,7 @@ uint32_t Gray(uint32_t Alpha, uint32_t Value) {
 // A 1x1 texture and a one-pixel quad at (X, Y): every bilinear tap is that texel.
 void DrawPixel(TSoftFixture& Fixture, int32_t X, int32_t Y, uint32_t Color) {
   const float X0 = X - 0.5f, Y0 = Y - 0.5f;
-  const TColorTexVertex Quad[4] = {{X0, Y0, 0, 1, Color, 0.5f, 0.5f},
-                                   {X0 + 1, Y0, 0, 1, Color, 0.5f, 0.5f},
-                                   {X0 + 1, Y0 + 1, 0, 1, Color, 0.5f, 0.5f},
-                                   {X0, Y0 + 1, 0, 1, Color, 0.5f, 0.5f}};
-  Fixture.Device().SetFVF(0x144);
-  ASSERT_EQ(Fixture.Device().DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, Quad, sizeof(Quad[0])), D3D_OK);
+  DrawTexturedQuad(Fixture.Device(), X0, Y0, X0 + 1, Y0 + 1, 0.5f, 0.5f, 0.5f, 0.5f, Color);
 }
 
 TEST(SoftPixelOps, ModulateFollowsTheMeasuredTable) {

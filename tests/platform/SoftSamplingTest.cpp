@@ -20,17 +20,6 @@ std::vector<uint32_t> RandomTexels(int32_t Width, int32_t Height, uint32_t Seed)
   return Texels;
 }
 
-// A quad (X0,Y0)-(X1,Y1) with texture coordinates (U0,V0)-(U1,V1), FVF 0x144.
-void DrawTexturedQuad(IDirect3DDevice9& Device, float X0, float Y0, float X1, float Y1, float U0,
-                      float V0, float U1, float V1, uint32_t Color = 0xFFFFFFFFu) {
-  const TColorTexVertex Quad[4] = {{X0, Y0, 0, 1, Color, U0, V0},
-                                   {X1, Y0, 0, 1, Color, U1, V0},
-                                   {X1, Y1, 0, 1, Color, U1, V1},
-                                   {X0, Y1, 0, 1, Color, U0, V1}};
-  Device.SetFVF(0x144);
-  ASSERT_EQ(Device.DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, Quad, sizeof(TColorTexVertex)), D3D_OK);
-}
-
 struct TCopyCase {
   int32_t TexWidth, TexHeight, SrcX, SrcY, Width, Height, X, Y;
 };

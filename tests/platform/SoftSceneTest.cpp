@@ -32,12 +32,7 @@ void DrawSprite(IDirect3DDevice9& Device, float X, float Y, float SrcX, float Sr
   const float X0 = X - 0.5f, Y0 = Y - 0.5f, X1 = X0 + W * Scale, Y1 = Y0 + H * Scale;
   const float U0 = SrcX / SheetWidth, V0 = SrcY / SheetHeight;
   const float U1 = (SrcX + W) / SheetWidth, V1 = (SrcY + H) / SheetHeight;
-  const TColorTexVertex Quad[4] = {{X0, Y0, 0, 1, Color, U0, V0},
-                                   {X1, Y0, 0, 1, Color, U1, V0},
-                                   {X1, Y1, 0, 1, Color, U1, V1},
-                                   {X0, Y1, 0, 1, Color, U0, V1}};
-  Device.SetFVF(0x144);
-  ASSERT_EQ(Device.DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, Quad, sizeof(TColorTexVertex)), D3D_OK);
+  DrawTexturedQuad(Device, X0, Y0, X1, Y1, U0, V0, U1, V1, Color);
 }
 
 // Draws one random scene of Seed: clears whole and in part, opaque tiles, shaded and blended

@@ -52,6 +52,16 @@ HRESULT TSoftFixture::FillQuad(float X0, float Y0, float X1, float Y1, uint32_t 
   return FillFan({X0, Y0, X1, Y0, X1, Y1, X0, Y1}, Color);
 }
 
+void DrawTexturedQuad(IDirect3DDevice9& Device, float X0, float Y0, float X1, float Y1, float U0,
+                      float V0, float U1, float V1, uint32_t Color) {
+  const TColorTexVertex Quad[4] = {{X0, Y0, 0, 1, Color, U0, V0},
+                                   {X1, Y0, 0, 1, Color, U1, V0},
+                                   {X1, Y1, 0, 1, Color, U1, V1},
+                                   {X0, Y1, 0, 1, Color, U0, V1}};
+  Device.SetFVF(0x144);
+  ASSERT_EQ(Device.DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, Quad, sizeof(TColorTexVertex)), D3D_OK);
+}
+
 std::vector<uint32_t> TSoftFixture::ReadFrame() {
   EXPECT_EQ(FDevice->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
   std::vector<uint32_t> Pixels;

@@ -58,5 +58,10 @@ private:
   IDirect3DDevice9* FDevice = nullptr;
 };
 
+// A quad (X0,Y0)-(X1,Y1) with texture coordinates (U0,V0)-(U1,V1), FVF 0x144, drawn with the
+// bound texture.
+void DrawTexturedQuad(IDirect3DDevice9& Device, float X0, float Y0, float X1, float Y1, float U0,
+                      float V0, float U1, float V1, uint32_t Color = 0xFFFFFFFFu);
+
 // Number of pixels in Frame equal to Value.
 int64_t CountPixels(const std::vector<uint32_t>& Frame, uint32_t Value);

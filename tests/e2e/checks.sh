@@ -9,6 +9,23 @@ check() { # NAME COMMAND...: passes when the command succeeds
   if "$@"; then pass "$name"; else fail "$name"; fi
 }
 
+# Polls every 0.1 s, up to TRIES times while PID runs, for a window titled exactly TITLE and
+# prints its id; further arguments go to xdotool search (such as --onlyvisible).
+find_window() {
+  local pid=$1 title=$2 tries=$3 id
+  shift 3
+  for _ in $(seq 1 "$tries"); do
+    id=$(xdotool search "$@" --name "^${title}\$" 2>/dev/null | head -n 1)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    is_running "$pid" || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
 # True while PID runs (a zombie has ended).
 is_running() {
   local state

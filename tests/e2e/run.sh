@@ -47,19 +47,7 @@ start_game() {
 }
 
 # Waits up to 10 s for the game's window; prints its id.
-find_window() {
-  local pid=$1 id
-  for _ in $(seq 1 100); do
-    id=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1)
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    is_running "$pid" || return 1
-    sleep 0.1
-  done
-  return 1
-}
+game_window() { find_window "$1" Form1 100 --onlyvisible; }
 
 # Ends a game a check left running, so the next check finds only its own window.
 stop_game() {
@@ -94,7 +82,7 @@ fi
 # --- The game as a person starts it: window, steering, Esc ---
 dir=$(make_dir)
 start_game "$dir"
-if wid=$(find_window "$game_pid"); then
+if wid=$(game_window "$game_pid"); then
   pass "window Form1 appears"
   check "client area is 640 x 480" [ "$(client_size "$wid")" = "640 480" ]
   check "it has the player's figure as a 48 x 48 icon" bash -c "xprop -id '$wid' _NET_WM_ICON | grep -q 'Icon (48 x 48)'"
@@ -134,7 +122,7 @@ scene_matches() {
 }
 dir=$(make_dir)
 start_game "$dir"
-if wid=$(find_window "$game_pid"); then
+if wid=$(game_window "$game_pid"); then
   xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
   sleep 0.3
   import -window "$wid" "$work/one.png"
@@ -161,7 +149,7 @@ dir=$(make_dir)
 (cd "$dir" && exec "$maze" --level 2) >"$dir/out" 2>"$dir/err" &
 game_pid=$!
 started+=("$game_pid")
-if wid=$(find_window "$game_pid"); then
+if wid=$(game_window "$game_pid"); then
   sleep 0.5
   import -window "$wid" "$work/level2.png"
   check "maze --level 2 shows the second layout's opening" scene_matches "$work/level2.png" "$dir/level2.png"
@@ -190,9 +178,9 @@ done
 # --- The close box takes the same road ---
 dir=$(make_dir)
 start_game "$dir"
-if wid=$(find_window "$game_pid"); then
+if wid=$(game_window "$game_pid"); then
   sleep 0.3
-  wid=$(find_window "$game_pid") || wid=0
+  wid=$(game_window "$game_pid") || wid=0
   "$send_close" "$wid"
   wait_exit "$game_pid" 2
   check_status "the close box ends the game with status 0" "$dir" 0
@@ -215,7 +203,7 @@ stop_game "$game_pid"
 # --- No tile sheet: the game runs without sprites ---
 dir=$(make_dir bare)
 start_game "$dir"
-if wid=$(find_window "$game_pid"); then
+if wid=$(game_window "$game_pid"); then
   pass "without a tile sheet the window appears"
   xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
   sleep 0.3

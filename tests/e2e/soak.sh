@@ -28,12 +28,7 @@ cp -r "$repo/assets/." "$work/"
 (cd "$work" && exec "$build/maze") >"$work/out" 2>"$work/err" &
 game_pid=$!
 
-wid=
-for _ in $(seq 1 100); do
-  wid=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
+wid=$(find_window "$game_pid" Form1 100 --onlyvisible) || wid=
 if [ -z "$wid" ]; then
   fail "the game's window appears" "$(head -n 3 "$work/err")"
   echo "soak: $passed passed, $failed failed"

@@ -90,13 +90,7 @@ elsewhere="$work/home"
 mkdir -p "$elsewhere"
 (cd "$elsewhere" && exec "$prefix/bin/maze") >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
-wid=
-for _ in $(seq 1 100); do
-  wid=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1)
-  [ -n "$wid" ] && break
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
+wid=$(find_window "$game_pid" Form1 100 --onlyvisible) || wid=
 # The frame to match: the capture tool's first frame with the repository's tile sheet, and
 # one without any, which shows how far apart "tiles" and "no tiles" are.
 (cd assets && "$build/maze-capture" --ticks 1 --out "$work/capture.png")

@@ -62,21 +62,8 @@ stop_game() {
   sleep 0.5
 }
 
-# Waits up to 60 s for a window titled exactly TITLE while PID runs; prints its id. Wine
-# starts slowly on a loaded machine.
-find_window() {
-  local pid=$1 title=$2 id
-  for _ in $(seq 1 600); do
-    id=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n 1)
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    is_running "$pid" || return 1
-    sleep 0.1
-  done
-  return 1
-}
+# Wine starts slowly on a loaded machine: windows get up to 60 s.
+wine_window() { find_window "$1" "$2" 600; }
 
 # The form first appears small and is then given its 640 x 480 client area: waits up to
 # 30 s for that size.
@@ -194,7 +181,7 @@ printf '  %s\n' "${table[@]}"
 start=$(date +%s)
 dir=$(make_dir)
 start_game "$dir" "$maze_exe"
-if wid=$(find_window "$game_pid" Form1); then
+if wid=$(wine_window "$game_pid" Form1); then
   pass "window Form1 appears ($(seconds_since "$start") s)"
   check "client area becomes 640 x 480" wait_client_size "$wid"
   # The game is running once its first frames are drawn; keep still, then walk.
@@ -224,7 +211,7 @@ if ! c++ -std=c++20 -O1 -o "$send_close" "$repo/tests/e2e/SendClose.cpp" -lX11 2
 fi
 dir=$(make_dir)
 start_game "$dir" "$maze_exe"
-if wid=$(find_window "$game_pid" Form1) && wait_client_size "$wid"; then
+if wid=$(wine_window "$game_pid" Form1) && wait_client_size "$wid"; then
   sleep 1
   "$send_close" "$wid"
   wait_exit "$game_pid" 20
@@ -238,7 +225,7 @@ stop_game "$game_pid"
 dir=$(make_dir)
 printf 'BM\x10\x00\x00\x00not a bitmap at all' >"$dir/tiles.bmp"
 start_game "$dir" "$maze_exe"
-if box=$(find_window "$game_pid" maze); then
+if box=$(wine_window "$game_pid" maze); then
   pass "a corrupt tile sheet shows a message box titled maze"
   sleep 0.5
   send_key "$box" Return 0.1
@@ -259,7 +246,7 @@ if unzip -q "$zip_file" -d "$work/unzipped"; then
   check "the zip holds maze.exe, tiles.bmp and README.txt" \
     test -f "$dir/maze.exe" -a -f "$dir/tiles.bmp" -a -f "$dir/README.txt"
   start_game "$dir" "$dir/maze.exe"
-  if wid=$(find_window "$game_pid" Form1) && wait_client_size "$wid"; then
+  if wid=$(wine_window "$game_pid" Form1) && wait_client_size "$wid"; then
     sleep 2
     import -window "$wid" "$work/unzipped.png"
     # Without its tile sheet the game draws only the clear colour and the shadows.

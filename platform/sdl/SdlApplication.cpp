@@ -30,10 +30,7 @@ namespace {
 
 constexpr uint64_t MaxWaitUs = 1000000;
 
-bool ShouldStop() {
-  const TApplicationState& State = ApplicationState();
-  return State.Terminated || State.MainForm == nullptr || State.MainForm->Impl().Closed;
-}
+bool ShouldStop() { return IsRunOver(ApplicationState()); }
 
 TForm* FindForm(Uint32 WindowId) {
   for (const auto& Form : ApplicationState().Forms) {
@@ -131,23 +128,7 @@ void RunMessageLoop() {
   }
 }
 
-// Raises OnDestroy and frees each form, the last created first, each window still there
-// while its destroy event runs.
-void DestroyForms() {
-  TApplicationState& State = ApplicationState();
-  auto Forms = std::move(State.Forms);
-  State.Forms.clear();
-  while (!Forms.empty()) {
-    std::unique_ptr<TForm> Form = std::move(Forms.back());
-    Forms.pop_back();
-    if (!Form->Impl().Destroyed) {
-      Form->Impl().Destroyed = true;
-      if (Form->OnDestroy) Form->OnDestroy(Form.get());
-    }
-  }
-  State.MainForm = nullptr;
-  State.Terminated = false;
-}
+void DestroyForms() { DestroyAllForms(ApplicationState()); }
 
 }  // namespace
 

@@ -1,15 +1,8 @@
 // The application's forms and run state, shared by the form and the message loop.
 #pragma once
 
-#include <memory>
-#include <vector>
+#include "platform/FormList.h"
 
-class TForm;
-
-struct TApplicationState {
-  std::vector<std::unique_ptr<TForm>> Forms;  // in creation order
-  TForm* MainForm = nullptr;
-  bool Terminated = false;
-};
+struct TApplicationState : TFormList {};
 
 TApplicationState& ApplicationState();

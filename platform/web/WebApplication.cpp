@@ -36,10 +36,7 @@ int WaitMs() {
   return static_cast<int>(std::min<uint64_t>((Wait + 999) / 1000, IdleWaitMs));
 }
 
-bool ShouldStop() {
-  const TApplicationState& State = ApplicationState();
-  return State.Terminated || State.MainForm == nullptr || State.MainForm->Impl().Closed;
-}
+bool ShouldStop() { return IsRunOver(ApplicationState()); }
 
 TShiftState ShiftStateOf(const EmscriptenKeyboardEvent& Event) {
   TShiftState Shift = 0;
@@ -49,22 +46,7 @@ TShiftState ShiftStateOf(const EmscriptenKeyboardEvent& Event) {
   return Shift;
 }
 
-// Raises OnDestroy and frees each form, the last created first.
-void DestroyForms() {
-  TApplicationState& State = ApplicationState();
-  auto Forms = std::move(State.Forms);
-  State.Forms.clear();
-  while (!Forms.empty()) {
-    std::unique_ptr<TForm> Form = std::move(Forms.back());
-    Forms.pop_back();
-    if (!Form->Impl().Destroyed) {
-      Form->Impl().Destroyed = true;
-      if (Form->OnDestroy) Form->OnDestroy(Form.get());
-    }
-  }
-  State.MainForm = nullptr;
-  State.Terminated = false;
-}
+void DestroyForms() { DestroyAllForms(ApplicationState()); }
 
 EM_JS(void, TellPageRunEnded, (), {
   if (Module['onRunEnded']) Module['onRunEnded']();

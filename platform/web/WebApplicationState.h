@@ -1,15 +1,9 @@
 // The application's forms and run state, shared by the form and the browser's loop.
 #pragma once
 
-#include <memory>
-#include <vector>
+#include "platform/FormList.h"
 
-class TForm;
-
-struct TApplicationState {
-  std::vector<std::unique_ptr<TForm>> Forms;  // in creation order
-  TForm* MainForm = nullptr;
-  bool Terminated = false;
+struct TApplicationState : TFormList {
   bool Running = false;  // the browser's loop is set up and the run has not ended
 };
 

@@ -29,10 +29,7 @@ void FailApplication(std::exception_ptr Failure) {
 
 namespace {
 
-bool ShouldStop() {
-  const TApplicationState& State = ApplicationState();
-  return State.Terminated || State.MainForm == nullptr || State.MainForm->Impl().Closed;
-}
+bool ShouldStop() { return IsRunOver(ApplicationState()); }
 
 void ShowForm(TForm& Form) {
   ShowWindow(Form.Handle(), SW_SHOW);
@@ -75,23 +72,7 @@ void RunMessageLoop() {
   }
 }
 
-// Raises OnDestroy and frees each form, the last created first, each window still there
-// while its destroy event runs.
-void DestroyForms() {
-  TApplicationState& State = ApplicationState();
-  auto Forms = std::move(State.Forms);
-  State.Forms.clear();
-  while (!Forms.empty()) {
-    std::unique_ptr<TForm> Form = std::move(Forms.back());
-    Forms.pop_back();
-    if (!Form->Impl().Destroyed) {
-      Form->Impl().Destroyed = true;
-      if (Form->OnDestroy) Form->OnDestroy(Form.get());
-    }
-  }
-  State.MainForm = nullptr;
-  State.Terminated = false;
-}
+void DestroyForms() { DestroyAllForms(ApplicationState()); }
 
 }  // namespace
 

@@ -2,15 +2,10 @@
 #pragma once
 
 #include <exception>
-#include <memory>
-#include <vector>
 
-class TForm;
+#include "platform/FormList.h"
 
-struct TApplicationState {
-  std::vector<std::unique_ptr<TForm>> Forms;  // in creation order
-  TForm* MainForm = nullptr;
-  bool Terminated = false;
+struct TApplicationState : TFormList {
   // An exception from a handler, kept until the message loop returns: it may not unwind
   // through the system's frames.
   std::exception_ptr Failure;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/soft3d/PixelOps.h"
+#include "platform/soft3d/PixelRuns.h"
 
 namespace {
 
@@ -58,36 +59,20 @@ struct TTexelRect {
 };
 
 // Texels copied unchanged, row by row; a run that passes the texture's right edge goes on
-// from its column 0 (WRAP). Built per vector width: the copy is bound by loads and stores.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target_clones("avx2", "default")))
-#endif
+// from its column 0 (WRAP), and the rows from row 0 after the last.
 void CopyTexelRect(const TSurfaceView& Target, const TTexelView& Texture, const TTexelRect& R) {
-  // Loop-invariant values in locals: the stores go through uint32_t pointers, which may
-  // alias the int32_t fields of the views, so the compiler would reload every field after
-  // every store (measured: floors and walls about a third faster).
-  uint32_t* const Pixels = Target.Pixels;
-  const int64_t TargetPitch = Target.Pitch;
-  const uint32_t* const Texels = Texture.Texels;
-  const int64_t TexturePitch = Texture.Pitch;
-  const int32_t TextureWidth = Texture.Width;
-  const int32_t TextureHeight = Texture.Height;
-  const int32_t Left = R.Left;
-  const int32_t Right = R.Right;
-  const int32_t FirstI = R.I;
-  int32_t J = R.J;
-  for (int32_t Row = R.Top, Bottom = R.Bottom; Row < Bottom; ++Row) {
-    const uint32_t* Source = Texels + J * TexturePitch;
-    uint32_t* Dst = Pixels + Row * TargetPitch;
-    int32_t Px = Left;
-    int32_t I = FirstI;
-    while (Px < Right) {
-      const int32_t Run = std::min(Right - Px, TextureWidth - I);
-      CopyPixels(Dst + Px, Source + I, Run);
-      Px += Run;
-      I = 0;
+  // Columns split where they wrap; mostly there is one piece, the sprite lying inside.
+  for (int32_t Px = R.Left, I = R.I; Px < R.Right; I = 0) {
+    const int32_t Columns = std::min(R.Right - Px, Texture.Width - I);
+    // Rows split likewise, into blocks that the copy takes without wrapping.
+    for (int32_t Row = R.Top, J = R.J; Row < R.Bottom; J = 0) {
+      const int32_t Rows = std::min(R.Bottom - Row, Texture.Height - J);
+      CopyPixelBlock(Target.Pixels + static_cast<int64_t>(Row) * Target.Pitch + Px, Target.Pitch,
+                     Texture.Texels + static_cast<int64_t>(J) * Texture.Pitch + I, Texture.Pitch,
+                     Columns, Rows);
+      Row += Rows;
     }
-    if (++J == TextureHeight) J = 0;
+    Px += Columns;
   }
 }
 

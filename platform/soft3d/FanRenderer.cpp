@@ -10,6 +10,7 @@
 #include "platform/soft3d/AttributePlanes.h"
 #include "platform/soft3d/FillBatch.h"
 #include "platform/soft3d/PixelOps.h"
+#include "platform/soft3d/PixelRuns.h"
 #include "platform/soft3d/Sampler.h"
 
 namespace {

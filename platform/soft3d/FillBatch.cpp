@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "platform/soft3d/PixelRuns.h"
+
 namespace {
 
 constexpr uint64_t AllOnes = ~uint64_t{0};

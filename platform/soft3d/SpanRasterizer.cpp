@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/soft3d/Surface.h"
+#include "platform/soft3d/PixelRuns.h"
 
 namespace {
 

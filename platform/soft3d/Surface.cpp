@@ -4,27 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
-// One clone per store width, chosen when the program loads (measured on a 640x480 clear:
-// 28 us with 16-byte stores, 15 us with 32-byte ones; 64-byte ones split more cache lines on
-// short unaligned runs and gained nothing).
-namespace {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target_clones("avx2", "default")))
-#endif
-void FillPixelsCloned(uint32_t* Dst, int32_t Count, uint32_t Color) {
-  int32_t Index = 0;
-  // The fixed inner loop becomes one vector store (or two of half the width).
-  for (; Index + 8 <= Count; Index += 8)
-    for (int32_t Lane = 0; Lane < 8; ++Lane) Dst[Index + Lane] = Color;
-  for (; Index < Count; ++Index) Dst[Index] = Color;
-}
-}  // namespace
-
-// The clones stay inside this file: clang 14 leaves calls from other files to a cloned
-// function unresolved at link time. The forward is one jump.
-void FillPixels(uint32_t* Dst, int32_t Count, uint32_t Color) {
-  FillPixelsCloned(Dst, Count, Color);
-}
+#include "platform/soft3d/PixelRuns.h"
 
 TSurface::TSurface(int32_t Width, int32_t Height)
     : FPixels(static_cast<size_t>(Width) * static_cast<size_t>(Height), 0u),

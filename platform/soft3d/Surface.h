@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 // A writable block of 32-bit pixels; Pitch counts pixels.
@@ -21,20 +20,6 @@ struct TTexelView {
   int32_t Height = 0;
   int32_t Pitch = 0;
 };
-
-// Writes Count copies of Color from Dst on. Long runs (clears, merged fills) are bound by the
-// width of the stores, so this one is built for the widest the processor has.
-void FillPixels(uint32_t* Dst, int32_t Count, uint32_t Color);
-
-// Copies Count pixels from Src to Dst (not overlapping).
-inline void CopyPixels(uint32_t* Dst, const uint32_t* Src, int32_t Count) {
-  // Sprite rows are short: fixed block moves inline beat a call to memcpy. A 32-byte block
-  // is one move in a caller built for wide vectors, two otherwise.
-  int32_t Index = 0;
-  for (; Index + 8 <= Count; Index += 8) std::memcpy(Dst + Index, Src + Index, 32);
-  for (; Index + 4 <= Count; Index += 4) std::memcpy(Dst + Index, Src + Index, 16);
-  for (; Index < Count; ++Index) Dst[Index] = Src[Index];
-}
 
 // The back buffer: X8R8G8B8 pixels, top row first, in storage of its own (rows packed) or in
 // memory a window lends it.

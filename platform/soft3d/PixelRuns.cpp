@@ -8,6 +8,10 @@ namespace {
 // It may alias the pixels' uint32_t, and needs only their alignment.
 using TEight = uint32_t __attribute__((vector_size(32), aligned(4), may_alias));
 
+inline void MoveEight(uint32_t* Dst, const uint32_t* Src) {
+  *reinterpret_cast<TEight*>(Dst) = *reinterpret_cast<const TEight*>(Src);
+}
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define MAZE_PER_VECTOR_WIDTH __attribute__((target_clones("avx2", "default")))
 #else
@@ -23,27 +27,56 @@ void FillPixelsCloned(uint32_t* Dst, int32_t Count, uint32_t Color) {
     return;
   }
   const TEight Block = {Color, Color, Color, Color, Color, Color, Color, Color};
-  // The last block ends the run and may overlap the one before: no scalar tail.
+  auto Store = [&](int32_t Index) { *reinterpret_cast<TEight*>(Dst + Index) = Block; };
+  // Four blocks a turn (a clear's row is 80), then single ones; the last block ends the run
+  // and may overlap the one before, so there is no scalar tail.
   const int32_t Last = Count - 8;
-  for (int32_t Index = 0; Index < Last; Index += 8) *reinterpret_cast<TEight*>(Dst + Index) = Block;
-  *reinterpret_cast<TEight*>(Dst + Last) = Block;
+  int32_t Index = 0;
+  for (; Index + 24 < Last; Index += 32) {
+    Store(Index);
+    Store(Index + 8);
+    Store(Index + 16);
+    Store(Index + 24);
+  }
+  for (; Index < Last; Index += 8) Store(Index);
+  Store(Last);
 }
 
-// Sprite rows are short (24 pixels for the game's tiles), so the per-row cost is what counts:
-// whole blocks and one last block that may overlap the one before, with no scalar tail.
+// Rows of Width pixels, 8 * (Blocks - 1) < Width <= 8 * Blocks, as a fixed sequence of moves:
+// whole blocks and a last one that may overlap the one before, so no loop and no tail per row.
+template <int32_t Blocks>
+inline void CopyRowsOf(uint32_t* Dst, int64_t DstPitch, const uint32_t* Src, int64_t SrcPitch,
+                       int32_t Width, int32_t Rows) {
+  const int32_t Last = Width - 8;
+  for (int32_t Row = 0; Row < Rows; ++Row, Dst += DstPitch, Src += SrcPitch) {
+    for (int32_t Block = 0; Block + 1 < Blocks; ++Block)
+      MoveEight(Dst + 8 * Block, Src + 8 * Block);
+    MoveEight(Dst + Last, Src + Last);
+  }
+}
+
+// Sprite rows are short (24 pixels for the game's tiles), so the per-row cost is what counts.
 MAZE_PER_VECTOR_WIDTH
 void CopyPixelBlockCloned(uint32_t* Dst, int64_t DstPitch, const uint32_t* Src, int64_t SrcPitch,
                           int32_t Width, int32_t Rows) {
-  if (Width < 8) {
-    for (int32_t Row = 0; Row < Rows; ++Row, Dst += DstPitch, Src += SrcPitch)
-      CopyPixels(Dst, Src, Width);
-    return;
+  switch ((Width + 7) / 8) {
+    case 0: return;
+    case 1:
+      if (Width < 8) {
+        for (int32_t Row = 0; Row < Rows; ++Row, Dst += DstPitch, Src += SrcPitch)
+          CopyPixels(Dst, Src, Width);
+        return;
+      }
+      return CopyRowsOf<1>(Dst, DstPitch, Src, SrcPitch, Width, Rows);
+    case 2: return CopyRowsOf<2>(Dst, DstPitch, Src, SrcPitch, Width, Rows);
+    case 3: return CopyRowsOf<3>(Dst, DstPitch, Src, SrcPitch, Width, Rows);
+    case 4: return CopyRowsOf<4>(Dst, DstPitch, Src, SrcPitch, Width, Rows);
+    default: break;
   }
   const int32_t Last = Width - 8;
   for (int32_t Row = 0; Row < Rows; ++Row, Dst += DstPitch, Src += SrcPitch) {
-    for (int32_t Index = 0; Index < Last; Index += 8)
-      *reinterpret_cast<TEight*>(Dst + Index) = *reinterpret_cast<const TEight*>(Src + Index);
-    *reinterpret_cast<TEight*>(Dst + Last) = *reinterpret_cast<const TEight*>(Src + Last);
+    for (int32_t Index = 0; Index < Last; Index += 8) MoveEight(Dst + Index, Src + Index);
+    MoveEight(Dst + Last, Src + Last);
   }
 }
 

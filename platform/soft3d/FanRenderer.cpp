@@ -8,6 +8,7 @@
 
 #include "platform/soft3d/AlignedSprite.h"
 #include "platform/soft3d/AttributePlanes.h"
+#include "platform/soft3d/Clones.h"
 #include "platform/soft3d/FillBatch.h"
 #include "platform/soft3d/PixelOps.h"
 #include "platform/soft3d/PixelRuns.h"
@@ -103,9 +104,7 @@ void ShadeWithSampling(const TShadeSetup& Setup, const TSpanList& Spans,
 // Texels copied unchanged: the lookups sit on whole texels, stepping one per pixel, and the
 // stage passes the texel through (white diffuse or SELECTARG texture), opaque. Built once per
 // vector width as FillPixels is: the copy is bound by its loads and stores.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target_clones("avx2", "default")))
-#endif
+MAZE_PER_VECTOR_WIDTH
 void CopySpans(const TShadeSetup& Setup, const TSpanList& Spans, const TSurfaceView& Target) {
   const TTexelView& Texture = *Setup.Texture;
   // On the lattice, pixel (px, py) reads texel (I0 + px - MinX, J0 + py - FirstRow), wrapped.

@@ -1,6 +1,8 @@
 // Fills and block copies, one clone per vector width, chosen when the program loads.
 #include "platform/soft3d/PixelRuns.h"
 
+#include "platform/soft3d/Clones.h"
+
 namespace {
 
 // Eight pixels moved as one: a single 32-byte move in the clone built for wide vectors. Plain
@@ -11,12 +13,6 @@ using TEight = uint32_t __attribute__((vector_size(32), aligned(4), may_alias));
 inline void MoveEight(uint32_t* Dst, const uint32_t* Src) {
   *reinterpret_cast<TEight*>(Dst) = *reinterpret_cast<const TEight*>(Src);
 }
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define MAZE_PER_VECTOR_WIDTH __attribute__((target_clones("avx2", "default")))
-#else
-#define MAZE_PER_VECTOR_WIDTH
-#endif
 
 // Measured on a 640x480 clear: 28 us with 16-byte stores, 15 us with 32-byte ones; 64-byte
 // ones split more cache lines on short unaligned runs and gained nothing.
@@ -82,8 +78,7 @@ void CopyPixelBlockCloned(uint32_t* Dst, int64_t DstPitch, const uint32_t* Src, 
 
 }  // namespace
 
-// The clones stay inside this file: clang 14 leaves calls from other files to a cloned
-// function unresolved at link time. Each forward is one jump.
+// The clones' forwarders (see Clones.h).
 void FillPixels(uint32_t* Dst, int32_t Count, uint32_t Color) {
   FillPixelsCloned(Dst, Count, Color);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/soft3d/Clones.h"
 #include "platform/soft3d/PixelOps.h"
 #include "platform/soft3d/PixelRuns.h"
 
@@ -76,6 +77,35 @@ void CopyTexelRect(const TSurfaceView& Target, const TTexelView& Texture, const 
   }
 }
 
+// Eight texels of a figure: blended, both stage operations MODULATE, the diffuse colour
+// opaque, so a texel of alpha 255 puts its modulated colour down and one of alpha 0 leaves
+// the pixel as it was. False, with nothing written, when any other alpha is among them:
+// the caller shades those one by one.
+using TEightPixels = uint32_t __attribute__((vector_size(32), aligned(4), may_alias));
+
+MAZE_PER_VECTOR_WIDTH
+bool ModulateOpaqueEight(uint32_t* Dst, const uint32_t* Src, uint32_t Diffuse) {
+  const TEightPixels Texels = *reinterpret_cast<const TEightPixels*>(Src);
+  const TEightPixels Alpha = Texels >> 24;
+  const TEightPixels Opaque = reinterpret_cast<TEightPixels>(Alpha == 255u);
+  const TEightPixels Either = Opaque | reinterpret_cast<TEightPixels>(Alpha == 0u);
+  uint32_t All = ~0u;
+  for (int Lane = 0; Lane < 8; ++Lane) All &= Either[Lane];
+  if (All == 0) return false;
+  // Modulate8 lane by lane: (t * d + 127) * 0x8081 >> 23 stays below 2^32.
+  const TEightPixels Byte = TEightPixels{} + 0xFFu;
+  const TEightPixels Round = TEightPixels{} + 127u;
+  const TEightPixels Scale = TEightPixels{} + 0x8081u;
+  TEightPixels Out{};
+  for (int Shift = 0; Shift < 32; Shift += 8) {
+    const TEightPixels Product = ((Texels >> Shift) & Byte) * ((Diffuse >> Shift) & 0xFFu);
+    Out |= (((Product + Round) * Scale) >> 23) << Shift;
+  }
+  TEightPixels& Pixels = *reinterpret_cast<TEightPixels*>(Dst);
+  Pixels = (Out & Opaque) | (Pixels & ~Opaque);
+  return true;
+}
+
 // Every pixel reads its texel whole; the stage, test and blend run as in the general loop
 // with the one diffuse colour.
 template <bool Blend, bool Test>
@@ -104,24 +134,38 @@ void ShadeTexelRect(const TSurfaceView& Target, const TTexelView& Texture,
                             Pipeline.Alpha == TCombine::Modulate && (Diffuse >> 24) == 0xFFu;
   const bool OpaquePasses =
       !Test || PassesAlphaTest(Pipeline.AlphaFunc, 255u * 255u, Pipeline.AlphaRef);
+  const bool ByEights = OpaqueFigure && OpaquePasses;
+  auto Shade = [&](uint32_t Texel, uint32_t& Pixel) {
+    // A fragment alpha of 0 blends to the destination unchanged, whatever the test says:
+    // the transparent surround of a figure costs nothing.
+    if constexpr (Blend) {
+      if (TexelAlphaDecides && (Texel >> 24) == 0) return;
+      if (OpaqueFigure && (Texel >> 24) == 0xFFu) {
+        if (OpaquePasses)
+          Pixel = CombineStage(TCombine::Modulate, TCombine::Modulate, Texel, Diffuse);
+        return;
+      }
+    }
+    ShadePixel<Blend, Test>(Pipeline, Texel, Diffuse, Pixel);
+  };
   for (int32_t Row = R.Top, Bottom = R.Bottom; Row < Bottom; ++Row) {
     const uint32_t* Source = Texels + J * TexturePitch;
     uint32_t* Dst = Pixels + Row * TargetPitch;
     int32_t I = FirstI;
-    for (int32_t Px = Left; Px < Right; ++Px) {
-      const uint32_t Texel = Source[I];
-      if (++I == TextureWidth) I = 0;
-      // A fragment alpha of 0 blends to the destination unchanged, whatever the test says:
-      // the transparent surround of a figure costs nothing.
-      if constexpr (Blend) {
-        if (TexelAlphaDecides && (Texel >> 24) == 0) continue;
-        if (OpaqueFigure && (Texel >> 24) == 0xFFu) {
-          if (OpaquePasses)
-            Dst[Px] = CombineStage(TCombine::Modulate, TCombine::Modulate, Texel, Diffuse);
-          continue;
-        }
+    for (int32_t Px = Left; Px < Right;) {
+      // Eight at a time where the texels neither wrap nor hold a partial alpha; otherwise
+      // the next eight one by one.
+      if (ByEights && Px + 8 <= Right && I + 8 <= TextureWidth &&
+          ModulateOpaqueEight(Dst + Px, Source + I, Diffuse)) {
+        Px += 8;
+        I += 8;
+        if (I == TextureWidth) I = 0;
+        continue;
       }
-      ShadePixel<Blend, Test>(Pipeline, Texel, Diffuse, Dst[Px]);
+      for (const int32_t Stop = std::min(Right, Px + 8); Px < Stop; ++Px) {
+        Shade(Source[I], Dst[Px]);
+        if (++I == TextureWidth) I = 0;
+      }
     }
     if (++J == TextureHeight) J = 0;
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <random>
 #include <utility>
 #include <vector>
@@ -188,7 +189,8 @@ TEST(SoftSampling, FastPathsEqualTheGeneralPath) {
   std::uniform_int_distribution<int> Position(-30, 220);
   std::uniform_int_distribution<int> Size(1, 40);
   std::uniform_int_distribution<int> Texel(-80, 150);
-  const uint32_t Colors[] = {0xFFFFFFFFu, 0xFF555555u, 0xFFAAAAAAu, 0x80FFFFFFu, 0x00FFFFFFu};
+  const uint32_t Colors[] = {0xFFFFFFFFu, 0xFF555555u, 0xFFAAAAAAu,
+                             0x80FFFFFFu, 0x00FFFFFFu, 0xFF7F3A91u};
   for (int Trial = 0; Trial < 1000; ++Trial) {
     TPipelineState State;
     State.Color = State.Alpha = TCombine::Modulate;
@@ -210,7 +212,7 @@ TEST(SoftSampling, FastPathsEqualTheGeneralPath) {
     const float U0 = (static_cast<float>(Texel(Random)) + Nudge) / 72,
                 V0 = (static_cast<float>(Texel(Random)) - Nudge) / 40;
     const float U1 = U0 + W / 72, V1 = V0 + H / 40;
-    const uint32_t Color = Colors[static_cast<size_t>(Trial) % 5];
+    const uint32_t Color = Colors[static_cast<size_t>(Trial) % std::size(Colors)];
     const std::vector<TDrawVertex> Quad = {{X, Y, U0, V0, Color},
                                            {X + W * Scale, Y, U1, V0, Color},
                                            {X + W * Scale, Y + H * Scale, U1, V1, Color},

@@ -44,7 +44,8 @@ void DrawRandomScene(TSoftFixture& Fixture, IDirect3DTexture9* Sheet, IDirect3DT
   std::mt19937 Random(Seed);
   std::uniform_int_distribution<int> Kind(0, 9), Coin(0, 1), Position(-30, 170), Src(-10, 60),
       Size(1, 30);
-  const uint32_t Diffuses[] = {0xFFFFFFFFu, 0xFF555555u, 0xFFAAAAAAu, 0x80FFFFFFu};
+  // Uneven channels too: products of multiples of 85 never land where rounding differs.
+  const uint32_t Diffuses[] = {0xFFFFFFFFu, 0xFF555555u, 0xFFAAAAAAu, 0x80FFFFFFu, 0xFF7F3A91u};
   Device.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF200080u, 1.0f, 0);
   Device.BeginScene();
   for (int Op = 0; Op < 40; ++Op) {
@@ -61,7 +62,7 @@ void DrawRandomScene(TSoftFixture& Fixture, IDirect3DTexture9* Sheet, IDirect3DT
         Device.SetRenderState(D3DRS_ALPHABLENDENABLE, Coin(Random));
         Device.SetRenderState(D3DRS_ALPHATESTENABLE, Coin(Random));
         DrawSprite(Device, X, Y, static_cast<float>(Src(Random)), static_cast<float>(Src(Random)), W,
-                   H, Diffuses[Random() % 4]);
+                   H, Diffuses[Random() % 5]);
         Device.SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
         Device.SetRenderState(D3DRS_ALPHATESTENABLE, 0);
         break;

@@ -21,6 +21,11 @@ int64_t CeilDiv(int64_t Numerator, int64_t Divisor) { return -FloorDiv(-Numerato
 
 int Sign(int64_t Value) { return (Value > 0) - (Value < 0); }
 
+// The index after and before I around an outline of Count points, without the division a
+// remainder costs (every fan pays it per vertex, several times).
+size_t NextIndex(size_t I, size_t Count) { return I + 1 == Count ? 0 : I + 1; }
+size_t PreviousIndex(size_t I, size_t Count) { return I == 0 ? Count - 1 : I - 1; }
+
 // Applies one edge to Count consecutive rows: a left edge raises Begin to -Quotient, a right
 // edge lowers End to Quotient + 1, each clipped to [0, Width]. The walk lives in locals so
 // that the row stores cannot make the compiler reload it.
@@ -98,8 +103,8 @@ bool IsStrictlyConvexFan(std::span<const TSnapPoint> Points) {
   int LastDirection = 0;
   for (size_t I = 0; I < Count; ++I) {
     const TSnapPoint& A = Points[I];
-    const TSnapPoint& B = Points[(I + 1) % Count];
-    const TSnapPoint& C = Points[(I + 2) % Count];
+    const TSnapPoint& B = Points[NextIndex(I, Count)];
+    const TSnapPoint& C = Points[NextIndex(NextIndex(I, Count), Count)];
     if (Sign(Area2(A, B, C)) != Orientation) return false;
     // An outline that winds once goes down and up once: two changes of vertical direction.
     const int Direction = Sign(B.Y - A.Y);
@@ -110,7 +115,7 @@ bool IsStrictlyConvexFan(std::span<const TSnapPoint> Points) {
   }
   int FirstDirection = 0;
   for (size_t I = 0; I < Count && FirstDirection == 0; ++I)
-    FirstDirection = Sign(Points[(I + 1) % Count].Y - Points[I].Y);
+    FirstDirection = Sign(Points[NextIndex(I, Count)].Y - Points[I].Y);
   if (FirstDirection != LastDirection) ++DirectionChanges;
   return DirectionChanges == 2;
 }
@@ -148,7 +153,7 @@ void SetupConvexEdges(std::span<const TSnapPoint> Points, int32_t Width, int32_t
     double High = -HUGE_VAL;
     for (size_t I = 0; I < Count; ++I) {
       const TSnapPoint& A = Points[I];
-      const TSnapPoint& B = Points[(I + 1) % Count];
+      const TSnapPoint& B = Points[NextIndex(I, Count)];
       const double Ax = static_cast<double>(A.X), Ay = static_cast<double>(A.Y);
       const double Bx = static_cast<double>(B.X), By = static_cast<double>(B.Y);
       if (Ax >= 0 && Ax <= StripRight) Low = std::min(Low, Ay), High = std::max(High, Ay);
@@ -174,7 +179,8 @@ void SetupConvexEdges(std::span<const TSnapPoint> Points, int32_t Width, int32_t
   Edges.Reset(Count);
   for (size_t I = 0; I < Count; ++I) {
     const TSnapPoint& A = Points[I];
-    const TSnapPoint& B = Points[Orientation > 0 ? (I + 1) % Count : (I + Count - 1) % Count];
+    const TSnapPoint& B =
+        Points[Orientation > 0 ? NextIndex(I, Count) : PreviousIndex(I, Count)];
     const int64_t Dx = B.X - A.X;
     const int64_t Dy = B.Y - A.Y;
     if (Dx == 0 && Dy == 0) continue;

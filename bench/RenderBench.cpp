@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -273,6 +274,37 @@ void BM_Sdl2SoftwareFrame(benchmark::State& State) {
   for (auto _ : State) Renderer.Frame();
 }
 BENCHMARK(BM_Sdl2SoftwareFrame)->Unit(benchmark::kMillisecond)->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
+// Both renderers in turn, so that both meet the same machine: on a shared machine the two
+// rows above, measured seconds apart, can differ by more than the gap between renderers.
+// Each iteration draws a block of frames with each, about equally long (ours is the faster
+// by an order of magnitude), and the counters give each one's time per frame and the ratio.
+void BM_Soft3dAgainstSdl2(benchmark::State& State) {
+  constexpr int64_t OwnFrames = 16;
+  TSoftRenderer Own(Frame());
+  TSdlRenderer Sdl(Frame());
+  using TClock = std::chrono::steady_clock;
+  TClock::duration OwnTime{}, SdlTime{};
+  for (auto _ : State) {
+    const TClock::time_point Start = TClock::now();
+    for (int64_t I = 0; I < OwnFrames; ++I) Own.Frame();
+    const TClock::time_point Middle = TClock::now();
+    Sdl.Frame();
+    const TClock::time_point End = TClock::now();
+    OwnTime += Middle - Start;
+    SdlTime += End - Middle;
+    State.SetIterationTime(std::chrono::duration<double>(End - Start).count());
+  }
+  using TMilliseconds = std::chrono::duration<double, std::milli>;
+  const double Iterations = static_cast<double>(State.iterations());
+  const double OwnMs = TMilliseconds(OwnTime).count() / Iterations / OwnFrames;
+  const double SdlMs = TMilliseconds(SdlTime).count() / Iterations;
+  State.counters["soft3d_ms"] = OwnMs;
+  State.counters["sdl2_ms"] = SdlMs;
+  State.counters["speedup"] = SdlMs / OwnMs;
+}
+BENCHMARK(BM_Soft3dAgainstSdl2)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(15)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

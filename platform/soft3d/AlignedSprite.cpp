@@ -81,11 +81,10 @@ void CopyTexelRect(const TSurfaceView& Target, const TTexelView& Texture, const 
 // opaque, so a texel of alpha 255 puts its modulated colour down and one of alpha 0 leaves
 // the pixel as it was. False, with nothing written, when any other alpha is among them:
 // the caller shades those one by one.
-using TEightPixels = uint32_t __attribute__((vector_size(32), aligned(4), may_alias));
-
 MAZE_PER_VECTOR_WIDTH
 bool ModulateOpaqueEight(uint32_t* Dst, const uint32_t* Src, uint32_t Diffuse) {
-  const TEightPixels Texels = *reinterpret_cast<const TEightPixels*>(Src);
+  TEightPixels Texels;
+  LoadEight(Texels, Src);
   const TEightPixels Alpha = Texels >> 24;
   const TEightPixels Opaque = reinterpret_cast<TEightPixels>(Alpha == 255u);
   const TEightPixels Either = Opaque | reinterpret_cast<TEightPixels>(Alpha == 0u);
@@ -101,8 +100,9 @@ bool ModulateOpaqueEight(uint32_t* Dst, const uint32_t* Src, uint32_t Diffuse) {
     const TEightPixels Product = ((Texels >> Shift) & Byte) * ((Diffuse >> Shift) & 0xFFu);
     Out |= (((Product + Round) * Scale) >> 23) << Shift;
   }
-  TEightPixels& Pixels = *reinterpret_cast<TEightPixels*>(Dst);
-  Pixels = (Out & Opaque) | (Pixels & ~Opaque);
+  TEightPixels Pixels;
+  LoadEight(Pixels, Dst);
+  StoreEight(Dst, (Out & Opaque) | (Pixels & ~Opaque));
   return true;
 }
 

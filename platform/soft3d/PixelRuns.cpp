@@ -5,13 +5,10 @@
 
 namespace {
 
-// Eight pixels moved as one: a single 32-byte move in the clone built for wide vectors. Plain
-// 32-byte memcpy calls are split into 16-byte moves by GCC's generic tuning; this type is not.
-// It may alias the pixels' uint32_t, and needs only their alignment.
-using TEight = uint32_t __attribute__((vector_size(32), aligned(4), may_alias));
-
 inline void MoveEight(uint32_t* Dst, const uint32_t* Src) {
-  *reinterpret_cast<TEight*>(Dst) = *reinterpret_cast<const TEight*>(Src);
+  TEightPixels Value;
+  LoadEight(Value, Src);
+  StoreEight(Dst, Value);
 }
 
 // Measured on a 640x480 clear: 28 us with 16-byte stores, 15 us with 32-byte ones; 64-byte
@@ -22,20 +19,19 @@ void FillPixelsCloned(uint32_t* Dst, int32_t Count, uint32_t Color) {
     for (int32_t Index = 0; Index < Count; ++Index) Dst[Index] = Color;
     return;
   }
-  const TEight Block = {Color, Color, Color, Color, Color, Color, Color, Color};
-  auto Store = [&](int32_t Index) { *reinterpret_cast<TEight*>(Dst + Index) = Block; };
+  const TEightPixels Block = {Color, Color, Color, Color, Color, Color, Color, Color};
   // Four blocks a turn (a clear's row is 80), then single ones; the last block ends the run
   // and may overlap the one before, so there is no scalar tail.
   const int32_t Last = Count - 8;
   int32_t Index = 0;
   for (; Index + 24 < Last; Index += 32) {
-    Store(Index);
-    Store(Index + 8);
-    Store(Index + 16);
-    Store(Index + 24);
+    StoreEight(Dst + Index, Block);
+    StoreEight(Dst + Index + 8, Block);
+    StoreEight(Dst + Index + 16, Block);
+    StoreEight(Dst + Index + 24, Block);
   }
-  for (; Index < Last; Index += 8) Store(Index);
-  Store(Last);
+  for (; Index < Last; Index += 8) StoreEight(Dst + Index, Block);
+  StoreEight(Dst + Last, Block);
 }
 
 // Rows of Width pixels, 8 * (Blocks - 1) < Width <= 8 * Blocks, as a fixed sequence of moves:

@@ -5,6 +5,18 @@
 #include <cstdint>
 #include <cstring>
 
+// Eight pixels as one value: a single 32-byte move in code built for wide vectors. Moved with
+// memcpy, which asks for no alignment; GCC splits a plain 32-byte memcpy between pixel arrays
+// into two moves, but not one into or out of this type.
+using TEightPixels = uint32_t __attribute__((vector_size(32)));
+
+inline void LoadEight(TEightPixels& Value, const uint32_t* Src) {
+  std::memcpy(&Value, Src, sizeof Value);
+}
+inline void StoreEight(uint32_t* Dst, const TEightPixels& Value) {
+  std::memcpy(Dst, &Value, sizeof Value);
+}
+
 // Writes Count copies of Color from Dst on. Long runs (clears, merged fills) are bound by the
 // width of the stores, so this one is built for the widest the processor has.
 void FillPixels(uint32_t* Dst, int32_t Count, uint32_t Color);

@@ -3,8 +3,10 @@
 #include "platform/Forms.h"
 
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <ctime>
 #include <exception>
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@
 #include "platform/sdl/SdlKeyboard.h"
 #include "platform/MessageTimers.h"
 #include "platform/sdl/SdlVideo.h"
+#include "platform/sdl/SdlWindow.h"
 
 TApplication Application;
 
@@ -29,6 +32,7 @@ TApplicationState& ApplicationState() {
 namespace {
 
 constexpr uint64_t MaxWaitUs = 1000000;
+constexpr uint64_t OtherSourcesUs = 10000;
 
 bool ShouldStop() { return IsRunOver(ApplicationState()); }
 
@@ -109,19 +113,47 @@ void ShowForm(TForm& Form) {
 // Waits for the next event or the next timer tick, whichever comes first, and handles
 // every event that is waiting before the ticks that are due: timers come last, as on
 // Windows, so input is never starved by a slow frame.
+//
+// On X11 the loop waits on the display connection itself: SDL_WaitEventTimeout reads the
+// connection two or three times per call, each time a handful of system calls (about 30 per
+// tick in all, a quarter of the running game's CPU). One pump per turn drains what the
+// server has sent; with nothing waiting, the loop sleeps until the connection has more or a
+// timer is due. Other sources (controllers) reach SDL outside the connection and are seen at
+// the next pump: at the next tick, or within OtherSourcesUs when no timer runs. A signal
+// ends the sleep at once.
 void RunMessageLoop() {
+  const auto& MainWindow = ApplicationState().MainForm->Impl().Window;
+  const int Connection = MainWindow ? MainWindow->DisplayConnectionFd() : -1;
   while (!ShouldStop()) {
     const std::optional<uint64_t> Wait = TimeToNextTick();
     SDL_Event Event;
     // With no timer running there is nothing to wake for but events; the bound only keeps
-    // the wait finite. SDL waits in whole milliseconds: rounding up wakes at most a
-    // millisecond late (the phase is kept), rounding down would spin.
+    // the wait finite.
     const uint64_t WaitUs = std::min<uint64_t>(Wait.value_or(MaxWaitUs), MaxWaitUs);
-    const uint64_t WaitMs = (WaitUs + 999) / 1000;
-    const int Got = SDL_WaitEventTimeout(&Event, static_cast<int>(WaitMs));
-    if (Got != 0) {
-      DispatchEvent(Event);
-      while (!ShouldStop() && SDL_PollEvent(&Event) != 0) DispatchEvent(Event);
+    if (Connection >= 0) {
+      SDL_PumpEvents();
+      bool Any = false;
+      while (!ShouldStop() &&
+             SDL_PeepEvents(&Event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        DispatchEvent(Event);
+        Any = true;
+      }
+      const uint64_t SleepUs = Wait ? WaitUs : std::min(WaitUs, OtherSourcesUs);
+      if (!Any && SleepUs > 0 && !ShouldStop()) {
+        pollfd Socket{Connection, POLLIN, 0};
+        const timespec Timeout{static_cast<time_t>(SleepUs / 1000000),
+                               static_cast<long>(SleepUs % 1000000 * 1000)};
+        ppoll(&Socket, 1, &Timeout, nullptr);
+      }
+    } else {
+      // SDL waits in whole milliseconds: rounding up wakes at most a millisecond late (the
+      // phase is kept), rounding down would spin.
+      const uint64_t WaitMs = (WaitUs + 999) / 1000;
+      const int Got = SDL_WaitEventTimeout(&Event, static_cast<int>(WaitMs));
+      if (Got != 0) {
+        DispatchEvent(Event);
+        while (!ShouldStop() && SDL_PollEvent(&Event) != 0) DispatchEvent(Event);
+      }
     }
     if (ShouldStop()) break;
     RunDueTimers(&ShouldStop);

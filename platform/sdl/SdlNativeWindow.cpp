@@ -1,4 +1,5 @@
-// The X11 id of an SDL window, apart because the system window header brings X11's macros.
+// The X11 id of an SDL window and its display connection, apart because the system window
+// header brings X11's macros.
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
@@ -12,4 +13,15 @@ uint64_t TSdlWindow::NativeWindowId() const {
   if (Info.subsystem == SDL_SYSWM_X11) return static_cast<uint64_t>(Info.info.x11.window);
 #endif
   return 0;
+}
+
+int TSdlWindow::DisplayConnectionFd() const {
+  SDL_SysWMinfo Info;
+  SDL_VERSION(&Info.version);
+  if (SDL_GetWindowWMInfo(FWindow.get(), &Info) != SDL_TRUE) return -1;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (Info.subsystem == SDL_SYSWM_X11 && Info.info.x11.display != nullptr)
+    return ConnectionNumber(Info.info.x11.display);
+#endif
+  return -1;
 }

@@ -57,6 +57,9 @@ public:
   uint32_t EventWindowId() const;
   // The X11 window id, for tools that read the screen; 0 under other video drivers.
   uint64_t NativeWindowId() const;
+  // The socket of the window's X11 display connection, to wait on; -1 under other video
+  // drivers.
+  int DisplayConnectionFd() const;
 
 private:
   struct TWindowDeleter {

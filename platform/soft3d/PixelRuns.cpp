@@ -5,12 +5,6 @@
 
 namespace {
 
-inline void MoveEight(uint32_t* Dst, const uint32_t* Src) {
-  TEightPixels Value;
-  LoadEight(Value, Src);
-  StoreEight(Dst, Value);
-}
-
 // Measured on a 640x480 clear: 28 us with 16-byte stores, 15 us with 32-byte ones; 64-byte
 // ones split more cache lines on short unaligned runs and gained nothing.
 MAZE_PER_VECTOR_WIDTH
@@ -34,11 +28,12 @@ void FillPixelsCloned(uint32_t* Dst, int32_t Count, uint32_t Color) {
   StoreEight(Dst + Last, Block);
 }
 
-// Rows of Width pixels, 8 * (Blocks - 1) < Width <= 8 * Blocks, as a fixed sequence of moves:
-// whole blocks and a last one that may overlap the one before, so no loop and no tail per row.
-template <int32_t Blocks>
-inline void CopyRowsOf(uint32_t* Dst, int64_t DstPitch, const uint32_t* Src, int64_t SrcPitch,
-                       int32_t Width, int32_t Rows) {
+// Rows of Width pixels, 8 * (Blocks - 1) < Width <= 8 * Blocks: whole blocks and a last one
+// that may overlap the one before, so no tail per row. Inlined with a constant Blocks, a row
+// is a fixed sequence of moves.
+[[gnu::always_inline]] inline void CopyRows(uint32_t* Dst, int64_t DstPitch, const uint32_t* Src,
+                                            int64_t SrcPitch, int32_t Width, int32_t Rows,
+                                            int32_t Blocks) {
   const int32_t Last = Width - 8;
   for (int32_t Row = 0; Row < Rows; ++Row, Dst += DstPitch, Src += SrcPitch) {
     for (int32_t Block = 0; Block + 1 < Blocks; ++Block)
@@ -47,28 +42,22 @@ inline void CopyRowsOf(uint32_t* Dst, int64_t DstPitch, const uint32_t* Src, int
   }
 }
 
-// Sprite rows are short (24 pixels for the game's tiles), so the per-row cost is what counts.
+// Sprite rows are short (24 pixels for the game's tiles), so the per-row cost is what counts:
+// the common widths get a copy with the block count fixed.
 MAZE_PER_VECTOR_WIDTH
 void CopyPixelBlockCloned(uint32_t* Dst, int64_t DstPitch, const uint32_t* Src, int64_t SrcPitch,
                           int32_t Width, int32_t Rows) {
-  switch ((Width + 7) / 8) {
-    case 0: return;
-    case 1:
-      if (Width < 8) {
-        for (int32_t Row = 0; Row < Rows; ++Row, Dst += DstPitch, Src += SrcPitch)
-          CopyPixels(Dst, Src, Width);
-        return;
-      }
-      return CopyRowsOf<1>(Dst, DstPitch, Src, SrcPitch, Width, Rows);
-    case 2: return CopyRowsOf<2>(Dst, DstPitch, Src, SrcPitch, Width, Rows);
-    case 3: return CopyRowsOf<3>(Dst, DstPitch, Src, SrcPitch, Width, Rows);
-    case 4: return CopyRowsOf<4>(Dst, DstPitch, Src, SrcPitch, Width, Rows);
-    default: break;
+  if (Width < 8) {
+    for (int32_t Row = 0; Row < Rows; ++Row, Dst += DstPitch, Src += SrcPitch)
+      CopyPixels(Dst, Src, Width);
+    return;
   }
-  const int32_t Last = Width - 8;
-  for (int32_t Row = 0; Row < Rows; ++Row, Dst += DstPitch, Src += SrcPitch) {
-    for (int32_t Index = 0; Index < Last; Index += 8) MoveEight(Dst + Index, Src + Index);
-    MoveEight(Dst + Last, Src + Last);
+  switch (const int32_t Blocks = (Width + 7) / 8) {
+    case 1: return CopyRows(Dst, DstPitch, Src, SrcPitch, Width, Rows, 1);
+    case 2: return CopyRows(Dst, DstPitch, Src, SrcPitch, Width, Rows, 2);
+    case 3: return CopyRows(Dst, DstPitch, Src, SrcPitch, Width, Rows, 3);
+    case 4: return CopyRows(Dst, DstPitch, Src, SrcPitch, Width, Rows, 4);
+    default: return CopyRows(Dst, DstPitch, Src, SrcPitch, Width, Rows, Blocks);
   }
 }
 

@@ -16,6 +16,11 @@ inline void LoadEight(TEightPixels& Value, const uint32_t* Src) {
 inline void StoreEight(uint32_t* Dst, const TEightPixels& Value) {
   std::memcpy(Dst, &Value, sizeof Value);
 }
+inline void MoveEight(uint32_t* Dst, const uint32_t* Src) {
+  TEightPixels Value;
+  LoadEight(Value, Src);
+  StoreEight(Dst, Value);
+}
 
 // Writes Count copies of Color from Dst on. Long runs (clears, merged fills) are bound by the
 // width of the stores, so this one is built for the widest the processor has.
@@ -23,10 +28,10 @@ void FillPixels(uint32_t* Dst, int32_t Count, uint32_t Color);
 
 // Copies Count pixels from Src to Dst (not overlapping).
 inline void CopyPixels(uint32_t* Dst, const uint32_t* Src, int32_t Count) {
-  // Sprite rows are short: fixed block moves inline beat a call to memcpy. A 32-byte block
-  // is one move in a caller built for wide vectors, two otherwise.
+  // Sprite rows are short: fixed block moves inline beat a call to memcpy. An eight-pixel
+  // block is one move in a caller built for wide vectors, two otherwise.
   int32_t Index = 0;
-  for (; Index + 8 <= Count; Index += 8) std::memcpy(Dst + Index, Src + Index, 32);
+  for (; Index + 8 <= Count; Index += 8) MoveEight(Dst + Index, Src + Index);
   for (; Index + 4 <= Count; Index += 4) std::memcpy(Dst + Index, Src + Index, 16);
   for (; Index < Count; ++Index) Dst[Index] = Src[Index];
 }

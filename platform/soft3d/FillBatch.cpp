@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "platform/soft3d/ConvexCover.h"
 #include "platform/soft3d/PixelRuns.h"
 
 namespace {
@@ -140,10 +141,63 @@ void TFillBatch::AddConvexPolygon(const TSurfaceView& Target, std::span<const TS
   const int64_t FirstRow = FEdges.FirstRow;
   const int64_t EndRow = FEdges.LastRow + 1;
   Extend(Target, Color, static_cast<int32_t>(FirstRow), static_cast<int32_t>(EndRow));
+  const std::span<const TEdgeWalk> Walks = FEdges.Walks();
+  FPolygons.push_back({FPoints.size(), Points.size(), FWalks.size(), Walks.size(), FirstRow,
+                       EndRow, false});
+  FPoints.insert(FPoints.end(), Points.begin(), Points.end());
+  FWalks.insert(FWalks.end(), Walks.begin(), Walks.end());
+  if (FPolygons.size() >= MaxPendingPolygons) MarkPolygons();
+}
+
+void TFillBatch::SkipCoveredPolygons() {
+  const size_t Count = FPolygons.size();
+  FOrder.resize(Count);
+  for (size_t Index = 0; Index < Count; ++Index) FOrder[Index] = Index;
+  // Fills that span many rows are the likely covers (the shadows of the walls nearest the
+  // eye hold most others), and the row count is known without a walk.
+  const size_t Candidates = std::min(Count, MaxCovers);
+  std::partial_sort(FOrder.begin(), FOrder.begin() + static_cast<std::ptrdiff_t>(Candidates),
+                    FOrder.end(), [this](size_t Left, size_t Right) {
+                      const int64_t LeftRows = FPolygons[Left].EndRow - FPolygons[Left].FirstRow;
+                      const int64_t RightRows = FPolygons[Right].EndRow - FPolygons[Right].FirstRow;
+                      return LeftRows != RightRows ? LeftRows > RightRows : Left < Right;
+                    });
+  // A polygon is only ever skipped for a cover that is itself drawn.
+  FCoverLines.clear();
+  FCoverEnds.clear();
+  for (size_t Rank = 0; Rank < Count; ++Rank) {
+    TPendingPolygon& Polygon = FPolygons[FOrder[Rank]];
+    const std::span<const TSnapPoint> Points(FPoints.data() + Polygon.FirstPoint, Polygon.Points);
+    size_t Begin = 0;
+    for (const size_t End : FCoverEnds) {
+      if (Covers(std::span<const TCoverLine>(FCoverLines).subspan(Begin, End - Begin), Points)) {
+        Polygon.Skipped = true;
+        break;
+      }
+      Begin = End;
+    }
+    if (!Polygon.Skipped && Rank < Candidates) {
+      AppendCoverLines(Points, FTarget.Width, FTarget.Height, FCoverLines);
+      FCoverEnds.push_back(FCoverLines.size());
+    }
+  }
+}
+
+void TFillBatch::MarkPolygons() {
+  SkipCoveredPolygons();
+  for (const TPendingPolygon& Polygon : FPolygons)
+    if (!Polygon.Skipped)
+      MarkPolygon(std::span<TEdgeWalk>(FWalks.data() + Polygon.FirstWalk, Polygon.Walks),
+                  Polygon.FirstRow, Polygon.EndRow);
+  FPolygons.clear();
+  FPoints.clear();
+  FWalks.clear();
+}
+
+void TFillBatch::MarkPolygon(std::span<TEdgeWalk> Walks, int64_t FirstRow, int64_t EndRow) {
   // Each edge bounds the rows its closed y-range spans (clipped to the polygon's), so the
   // rows fall into stretches bounded by one fixed set of edges: cut where an edge starts or
   // stops.
-  const std::span<TEdgeWalk> Walks = FEdges.Walks();
   FBreaks.assign({FirstRow, EndRow});
   for (TEdgeWalk& Walk : Walks) {
     const int64_t Row = std::max(FirstRow, Walk.FirstRow);
@@ -161,7 +215,7 @@ void TFillBatch::AddConvexPolygon(const TSurfaceView& Target, std::span<const TS
   std::sort(FBreaks.begin(), FBreaks.end());
   FBreaks.erase(std::unique(FBreaks.begin(), FBreaks.end()), FBreaks.end());
 
-  const int32_t Width = Target.Width;
+  const int32_t Width = FTarget.Width;
   const size_t Stride = static_cast<size_t>(FWordsPerRow);
   for (size_t Stretch = 0; Stretch + 1 < FBreaks.size(); ++Stretch) {
     const int64_t Row = FBreaks[Stretch];
@@ -209,6 +263,7 @@ void TFillBatch::AddConvexPolygon(const TSurfaceView& Target, std::span<const TS
 
 void TFillBatch::Flush() {
   if (!FPending) return;
+  MarkPolygons();
   FPending = false;
   for (int32_t Row = FFirstRow; Row < FEndRow; ++Row) {
     uint64_t* Words = FCovered.data() + static_cast<size_t>(Row) * FWordsPerRow;

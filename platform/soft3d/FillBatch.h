@@ -1,11 +1,13 @@
 // Consecutive opaque fills of one colour, merged per row so that each covered pixel is
-// written once however often the fills overlap (the game's shadow quads overlap heavily).
+// written once however often the fills overlap (the game's shadow quads overlap heavily), and
+// a polygon that lies inside another is not walked at all.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "platform/soft3d/ConvexCover.h"
 #include "platform/soft3d/SpanRasterizer.h"
 #include "platform/soft3d/Surface.h"
 
@@ -16,7 +18,8 @@ public:
   // up with that colour.
   void Add(const TSurfaceView& Target, const TSpanList& Spans, uint32_t Color);
   // Adds the pixels of a convex polygon (as ScanConvexPolygon takes it), the same pixels as
-  // Add with its spans: its edges are walked row by row straight into the coverage mask.
+  // Add with its spans. Its edges are walked row by row straight into the coverage mask when
+  // the batch is written out, unless another polygon of the batch covers all its pixels.
   void AddConvexPolygon(const TSurfaceView& Target, std::span<const TSnapPoint> Points,
                         uint32_t Color);
   // Writes the pending pixels; called before anything else reads or writes the target.
@@ -27,6 +30,26 @@ private:
   // Makes the batch pending for Target and Color (written out first when it held another)
   // and widens its rows to include [FirstRow, EndRow).
   void Extend(const TSurfaceView& Target, uint32_t Color, int32_t FirstRow, int32_t EndRow);
+  // Marks the pending polygons that no other one covers and empties the list.
+  void MarkPolygons();
+  void SkipCoveredPolygons();
+  void MarkPolygon(std::span<TEdgeWalk> Walks, int64_t FirstRow, int64_t EndRow);
+
+  // Polygons are tested against this many of the tallest ones: for the game's 125 shadows
+  // about 1,300 exact tests, which find most of the covered ones.
+  static constexpr size_t MaxCovers = 16;
+  // Bounds the tests and the memory of a long batch: this many polygons are marked at once.
+  static constexpr size_t MaxPendingPolygons = 1024;
+
+  struct TPendingPolygon {
+    size_t FirstPoint;  // in FPoints
+    size_t Points;
+    size_t FirstWalk;  // in FWalks, set up for the target
+    size_t Walks;
+    int64_t FirstRow;
+    int64_t EndRow;
+    bool Skipped;
+  };
 
   bool FPending = false;
   TSurfaceView FTarget;
@@ -38,4 +61,11 @@ private:
   std::vector<uint64_t> FCovered;
   TConvexEdges FEdges;
   std::vector<int64_t> FBreaks;
+  std::vector<TPendingPolygon> FPolygons;
+  std::vector<TSnapPoint> FPoints;
+  std::vector<TEdgeWalk> FWalks;
+  std::vector<size_t> FOrder;
+  // The lines of the covers found so far, one after another; FCoverEnds[i] ends cover i's.
+  std::vector<TCoverLine> FCoverLines;
+  std::vector<size_t> FCoverEnds;
 };

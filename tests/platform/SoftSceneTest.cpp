@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/soft3d/RenderPath.h"
@@ -148,6 +149,58 @@ TEST_F(SoftScenes, TexelsChangedOrFreedAfterADrawDoNotReachTheFrame) {
     const std::vector<uint32_t> Frame = Fixture.ReadFrame();
     EXPECT_EQ(CountPixels(Frame, 0xFF123456u), 24 * 24) << (Free ? "freed" : "rewritten");
     if (!Free) Sheet->Release();
+  }
+}
+
+// The shadow quad of the cell box [L, R] x [T, B] seen from (Ex, Ey), the eye outside it: the
+// ends of the box's outline and their images pushed 1500 times as far.
+std::vector<float> CellShadow(float Ex, float Ey, float L, float T, float R, float B) {
+  const int Region = (Ex > R ? 0 : Ex >= L ? 1 : 2) + (Ey > B ? 0 : Ey >= T ? 3 : 6);
+  const float Near[9][4] = {{L, B, R, T}, {L, B, R, B}, {L, T, R, B}, {R, T, R, B}, {},
+                            {L, T, L, B}, {L, T, R, B}, {L, T, R, T}, {L, B, R, T}};
+  const float* P = Near[Region];
+  return {P[0], P[1], Ex + (P[0] - Ex) * 1500, Ey + (P[1] - Ey) * 1500,
+          Ex + (P[2] - Ex) * 1500, Ey + (P[3] - Ey) * 1500, P[2], P[3]};
+}
+
+// Shadows of a maze, where most lie inside others and many share edges and corners with
+// them, from eyes on and off the cells' borders, in the game's order and reversed, and
+// enough of them in one batch to be marked in parts.
+TEST_F(SoftScenes, ShadowsInsideOtherShadowsEqualTheGeneralPath) {
+  constexpr int32_t Cell = 12, Cols = 13, Rows = 10;
+  TSoftFixture Fixture(Cols * Cell, Rows * Cell);
+  std::mt19937 Random(11);
+  std::vector<std::pair<int32_t, int32_t>> Walls;
+  for (int32_t Row = 0; Row < Rows; ++Row)
+    for (int32_t Col = 0; Col < Cols; ++Col)
+      if (Row == 0 || Col == 0 || Row == Rows - 1 || Col == Cols - 1 || Random() % 4 == 0)
+        Walls.emplace_back(Col, Row);
+  const auto DrawShadows = [&](float Ex, float Ey, int Repeats, bool Reversed) {
+    IDirect3DDevice9& Device = Fixture.Device();
+    Device.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF200080u, 1.0f, 0);
+    Device.BeginScene();
+    for (int Repeat = 0; Repeat < Repeats; ++Repeat)
+      for (size_t I = 0; I < Walls.size(); ++I) {
+        const auto [Col, Row] = Walls[Reversed ? Walls.size() - 1 - I : I];
+        const float L = static_cast<float>(Col * Cell), T = static_cast<float>(Row * Cell);
+        if (Ex >= L && Ex <= L + Cell && Ey >= T && Ey <= T + Cell) continue;
+        ASSERT_EQ(Fixture.FillFan(CellShadow(Ex, Ey, L, T, L + Cell, T + Cell), 0xFF000000u),
+                  D3D_OK);
+      }
+    Device.EndScene();
+  };
+  for (int Eye = 0; Eye < 60; ++Eye) {
+    // Half of the eyes on a cell border, where the shadows' edges meet exactly.
+    const float Ex = static_cast<float>(Eye % 2 == 0 ? (1 + Random() % (Cols - 2)) * Cell
+                                                     : Cell + Random() % ((Cols - 2) * Cell));
+    const float Ey = static_cast<float>(Cell + Random() % ((Rows - 2) * Cell));
+    const int Repeats = Eye % 10 == 0 ? 40 : 1;
+    SetSoftRenderPath(TRenderPath::Fastest);
+    DrawShadows(Ex, Ey, Repeats, Eye % 3 == 0);
+    const std::vector<uint32_t> Fast = Fixture.ReadFrame();
+    SetSoftRenderPath(TRenderPath::GeneralOnly);
+    DrawShadows(Ex, Ey, Repeats, Eye % 3 == 0);
+    ASSERT_EQ(Fast, Fixture.ReadFrame()) << "eye " << Ex << "," << Ey;
   }
 }
 

@@ -164,21 +164,25 @@ void TFillBatch::SkipCoveredPolygons() {
                     });
   // A polygon is only ever skipped for a cover that is itself drawn.
   FCoverLines.clear();
-  FCoverEnds.clear();
+  FCovers.clear();
   for (size_t Rank = 0; Rank < Count; ++Rank) {
     TPendingPolygon& Polygon = FPolygons[FOrder[Rank]];
     const std::span<const TSnapPoint> Points(FPoints.data() + Polygon.FirstPoint, Polygon.Points);
-    size_t Begin = 0;
-    for (const size_t End : FCoverEnds) {
-      if (Covers(std::span<const TCoverLine>(FCoverLines).subspan(Begin, End - Begin), Points)) {
+    for (const TCover& Cover : FCovers) {
+      // Rows first, which rule out most covers at the cost of two comparisons. The ranges
+      // are the set-up's bounds, which can hold a row without pixels at either end: a
+      // polygon may reach one row further than its cover on each side.
+      if (Polygon.FirstRow + 1 < Cover.FirstRow || Polygon.EndRow > Cover.EndRow + 1) continue;
+      if (Covers(std::span<const TCoverLine>(FCoverLines).subspan(Cover.FirstLine, Cover.Lines),
+                 Points)) {
         Polygon.Skipped = true;
         break;
       }
-      Begin = End;
     }
     if (!Polygon.Skipped && Rank < Candidates) {
+      const size_t FirstLine = FCoverLines.size();
       AppendCoverLines(Points, FTarget.Width, FTarget.Height, FCoverLines);
-      FCoverEnds.push_back(FCoverLines.size());
+      FCovers.push_back({FirstLine, FCoverLines.size() - FirstLine, Polygon.FirstRow, Polygon.EndRow});
     }
   }
 }

@@ -65,7 +65,13 @@ private:
   std::vector<TSnapPoint> FPoints;
   std::vector<TEdgeWalk> FWalks;
   std::vector<size_t> FOrder;
-  // The lines of the covers found so far, one after another; FCoverEnds[i] ends cover i's.
+  // The polygons found so far that others are tested against, their lines one after another.
+  struct TCover {
+    size_t FirstLine;  // in FCoverLines
+    size_t Lines;
+    int64_t FirstRow;
+    int64_t EndRow;
+  };
+  std::vector<TCover> FCovers;
   std::vector<TCoverLine> FCoverLines;
-  std::vector<size_t> FCoverEnds;
 };

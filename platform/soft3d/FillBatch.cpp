@@ -136,16 +136,12 @@ void TFillBatch::Add(const TSurfaceView& Target, const TSpanList& Spans, uint32_
 
 void TFillBatch::AddConvexPolygon(const TSurfaceView& Target, std::span<const TSnapPoint> Points,
                                   uint32_t Color) {
-  SetupConvexEdges(Points, Target.Width, Target.Height, FEdges);
-  if (FEdges.IsEmpty()) return;
-  const int64_t FirstRow = FEdges.FirstRow;
-  const int64_t EndRow = FEdges.LastRow + 1;
-  Extend(Target, Color, static_cast<int32_t>(FirstRow), static_cast<int32_t>(EndRow));
-  const std::span<const TEdgeWalk> Walks = FEdges.Walks();
-  FPolygons.push_back({FPoints.size(), Points.size(), FWalks.size(), Walks.size(), FirstRow,
-                       EndRow, false});
+  // The edges are set up when the polygon is walked: most of the game's shadows never are.
+  const TRowBounds Rows = ConvexRowBounds(Points, Target.Width, Target.Height);
+  if (Rows.IsEmpty()) return;
+  Extend(Target, Color, static_cast<int32_t>(Rows.First), static_cast<int32_t>(Rows.Last + 1));
+  FPolygons.push_back({FPoints.size(), Points.size(), Rows.First, Rows.Last + 1, false});
   FPoints.insert(FPoints.end(), Points.begin(), Points.end());
-  FWalks.insert(FWalks.end(), Walks.begin(), Walks.end());
   if (FPolygons.size() >= MaxPendingPolygons) MarkPolygons();
 }
 
@@ -170,8 +166,9 @@ void TFillBatch::SkipCoveredPolygons() {
     const std::span<const TSnapPoint> Points(FPoints.data() + Polygon.FirstPoint, Polygon.Points);
     for (const TCover& Cover : FCovers) {
       // Rows first, which rule out most covers at the cost of two comparisons. The ranges
-      // are the set-up's bounds, which can hold a row without pixels at either end: a
-      // polygon may reach one row further than its cover on each side.
+      // are bounds that can hold a row without pixels at either end, so a polygon may reach
+      // one row further than its cover on each side. (A cover missed here is only a polygon
+      // walked for nothing.)
       if (Polygon.FirstRow + 1 < Cover.FirstRow || Polygon.EndRow > Cover.EndRow + 1) continue;
       if (Covers(std::span<const TCoverLine>(FCoverLines).subspan(Cover.FirstLine, Cover.Lines),
                  Points)) {
@@ -189,13 +186,14 @@ void TFillBatch::SkipCoveredPolygons() {
 
 void TFillBatch::MarkPolygons() {
   SkipCoveredPolygons();
-  for (const TPendingPolygon& Polygon : FPolygons)
-    if (!Polygon.Skipped)
-      MarkPolygon(std::span<TEdgeWalk>(FWalks.data() + Polygon.FirstWalk, Polygon.Walks),
-                  Polygon.FirstRow, Polygon.EndRow);
+  for (const TPendingPolygon& Polygon : FPolygons) {
+    if (Polygon.Skipped) continue;
+    SetupConvexEdges(std::span<const TSnapPoint>(FPoints.data() + Polygon.FirstPoint, Polygon.Points),
+                     FTarget.Width, FTarget.Height, FEdges);
+    if (!FEdges.IsEmpty()) MarkPolygon(FEdges.Walks(), FEdges.FirstRow, FEdges.LastRow + 1);
+  }
   FPolygons.clear();
   FPoints.clear();
-  FWalks.clear();
 }
 
 void TFillBatch::MarkPolygon(std::span<TEdgeWalk> Walks, int64_t FirstRow, int64_t EndRow) {

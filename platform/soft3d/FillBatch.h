@@ -44,9 +44,7 @@ private:
   struct TPendingPolygon {
     size_t FirstPoint;  // in FPoints
     size_t Points;
-    size_t FirstWalk;  // in FWalks, set up for the target
-    size_t Walks;
-    int64_t FirstRow;
+    int64_t FirstRow;  // bounds of its rows, from ConvexRowBounds
     int64_t EndRow;
     bool Skipped;
   };
@@ -63,7 +61,6 @@ private:
   std::vector<int64_t> FBreaks;
   std::vector<TPendingPolygon> FPolygons;
   std::vector<TSnapPoint> FPoints;
-  std::vector<TEdgeWalk> FWalks;
   std::vector<size_t> FOrder;
   // The polygons found so far that others are tested against, their lines one after another.
   struct TCover {

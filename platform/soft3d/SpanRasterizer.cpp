@@ -120,18 +120,9 @@ bool IsStrictlyConvexFan(std::span<const TSnapPoint> Points) {
   return DirectionChanges == 2;
 }
 
-void SetupConvexEdges(std::span<const TSnapPoint> Points, int32_t Width, int32_t Height,
-                      TConvexEdges& Edges) {
-  Edges.FirstRow = 0;
-  Edges.LastRow = -1;
-  Edges.Reset(0);
+TRowBounds ConvexRowBounds(std::span<const TSnapPoint> Points, int32_t Width, int32_t Height) {
   const size_t Count = Points.size();
-  if (Count < 3 || Width <= 0 || Height <= 0) return;
-  int64_t Orientation = 0;
-  for (size_t I = 1; I + 1 < Count && Orientation == 0; ++I)
-    Orientation = Sign(Area2(Points[0], Points[I], Points[I + 1]));
-  if (Orientation == 0) return;
-
+  if (Count < 3 || Width <= 0 || Height <= 0) return {};
   TFixed8 MinY = Points[0].Y;
   TFixed8 MaxY = Points[0].Y;
   for (const TSnapPoint& P : Points) {
@@ -139,35 +130,50 @@ void SetupConvexEdges(std::span<const TSnapPoint> Points, int32_t Width, int32_t
     MaxY = std::max(MaxY, P.Y);
   }
   // Pixel (px, py) is sampled at the integer point (px, py), in 1/256 units (256px, 256py).
-  int64_t FirstRow = std::max<int64_t>(CeilDiv(MinY, SubPixels), 0);
-  int64_t LastRow = std::min<int64_t>(FloorDiv(MaxY, SubPixels), Height - 1);
+  TRowBounds Rows{std::max<int64_t>(CeilDiv(MinY, SubPixels), 0),
+                  std::min<int64_t>(FloorDiv(MaxY, SubPixels), Height - 1)};
 
   // Only rows where the polygon meets the target's columns can hold pixels. That part of
   // the polygon is bounded by its vertices inside the strip 0 <= x <= Width and by its
   // edges' crossings of the strip's sides, so those bound the rows worth walking (found in
   // double precision, widened by a row on each side). Far-reaching shadow quads span every
   // row of the target but cross its columns on a few of them.
-  {
-    const double StripRight = static_cast<double>(Width) * SubPixels;
-    double Low = HUGE_VAL;
-    double High = -HUGE_VAL;
-    for (size_t I = 0; I < Count; ++I) {
-      const TSnapPoint& A = Points[I];
-      const TSnapPoint& B = Points[NextIndex(I, Count)];
-      const double Ax = static_cast<double>(A.X), Ay = static_cast<double>(A.Y);
-      const double Bx = static_cast<double>(B.X), By = static_cast<double>(B.Y);
-      if (Ax >= 0 && Ax <= StripRight) Low = std::min(Low, Ay), High = std::max(High, Ay);
-      for (const double Side : {0.0, StripRight}) {
-        if ((Ax < Side) == (Bx < Side)) continue;
-        const double Y = Ay + (By - Ay) * ((Side - Ax) / (Bx - Ax));
-        Low = std::min(Low, Y);
-        High = std::max(High, Y);
-      }
+  const double StripRight = static_cast<double>(Width) * SubPixels;
+  double Low = HUGE_VAL;
+  double High = -HUGE_VAL;
+  for (size_t I = 0; I < Count; ++I) {
+    const TSnapPoint& A = Points[I];
+    const TSnapPoint& B = Points[NextIndex(I, Count)];
+    const double Ax = static_cast<double>(A.X), Ay = static_cast<double>(A.Y);
+    const double Bx = static_cast<double>(B.X), By = static_cast<double>(B.Y);
+    if (Ax >= 0 && Ax <= StripRight) Low = std::min(Low, Ay), High = std::max(High, Ay);
+    for (const double Side : {0.0, StripRight}) {
+      if ((Ax < Side) == (Bx < Side)) continue;
+      const double Y = Ay + (By - Ay) * ((Side - Ax) / (Bx - Ax));
+      Low = std::min(Low, Y);
+      High = std::max(High, Y);
     }
-    if (Low > High) return;
-    FirstRow = std::max<int64_t>(FirstRow, static_cast<int64_t>(std::floor(Low / SubPixels)) - 1);
-    LastRow = std::min<int64_t>(LastRow, static_cast<int64_t>(std::ceil(High / SubPixels)) + 1);
   }
+  if (Low > High) return {};
+  Rows.First = std::max<int64_t>(Rows.First, static_cast<int64_t>(std::floor(Low / SubPixels)) - 1);
+  Rows.Last = std::min<int64_t>(Rows.Last, static_cast<int64_t>(std::ceil(High / SubPixels)) + 1);
+  return Rows;
+}
+
+void SetupConvexEdges(std::span<const TSnapPoint> Points, int32_t Width, int32_t Height,
+                      TConvexEdges& Edges) {
+  Edges.FirstRow = 0;
+  Edges.LastRow = -1;
+  Edges.Reset(0);
+  const size_t Count = Points.size();
+  int64_t Orientation = 0;
+  for (size_t I = 1; I + 1 < Count && Orientation == 0; ++I)
+    Orientation = Sign(Area2(Points[0], Points[I], Points[I + 1]));
+  if (Orientation == 0) return;
+  const TRowBounds Rows = ConvexRowBounds(Points, Width, Height);
+  if (Rows.IsEmpty()) return;
+  int64_t FirstRow = Rows.First;
+  int64_t LastRow = Rows.Last;
 
   // Fill rule. The edges are walked clockwise on the screen, so the interior lies where the
   // edge function E(p) = dx * (py - ya) - dy * (px - xa) is positive. A sample exactly on an

@@ -77,6 +77,16 @@ private:
   size_t FCount = 0;
 };
 
+// Rows First..Last of a Width x Height target hold every pixel of a convex polygon (a triangle,
+// or a fan that passed IsStrictlyConvexFan) and may include a row without any at either end;
+// empty when no row can hold one. The rows SetupConvexEdges walks lie among them.
+struct TRowBounds {
+  int64_t First = 0;
+  int64_t Last = -1;
+  bool IsEmpty() const { return First > Last; }
+};
+TRowBounds ConvexRowBounds(std::span<const TSnapPoint> Points, int32_t Width, int32_t Height);
+
 // Sets up a convex polygon (a triangle, or a fan that passed IsStrictlyConvexFan) of non-zero
 // area, either winding, for a Width x Height target. Empty when no row can hold a pixel.
 void SetupConvexEdges(std::span<const TSnapPoint> Points, int32_t Width, int32_t Height,

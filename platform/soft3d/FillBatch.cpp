@@ -179,7 +179,8 @@ void TFillBatch::SkipCoveredPolygons() {
     if (!Polygon.Skipped && Rank < Candidates) {
       const size_t FirstLine = FCoverLines.size();
       AppendCoverLines(Points, FTarget.Width, FTarget.Height, FCoverLines);
-      FCovers.push_back({FirstLine, FCoverLines.size() - FirstLine, Polygon.FirstRow, Polygon.EndRow});
+      FCovers.push_back(
+          {FirstLine, FCoverLines.size() - FirstLine, Polygon.FirstRow, Polygon.EndRow});
     }
   }
 }
@@ -188,8 +189,8 @@ void TFillBatch::MarkPolygons() {
   SkipCoveredPolygons();
   for (const TPendingPolygon& Polygon : FPolygons) {
     if (Polygon.Skipped) continue;
-    SetupConvexEdges(std::span<const TSnapPoint>(FPoints.data() + Polygon.FirstPoint, Polygon.Points),
-                     FTarget.Width, FTarget.Height, FEdges);
+    const std::span<const TSnapPoint> Points(FPoints.data() + Polygon.FirstPoint, Polygon.Points);
+    SetupConvexEdges(Points, FTarget.Width, FTarget.Height, FEdges);
     if (!FEdges.IsEmpty()) MarkPolygon(FEdges.Walks(), FEdges.FirstRow, FEdges.LastRow + 1);
   }
   FPolygons.clear();

@@ -16,7 +16,8 @@ constexpr int32_t Width = 24, Height = 20;
 
 std::vector<TSnapPoint> Snapped(const std::vector<float>& Points) {
   std::vector<TSnapPoint> Snaps;
-  for (size_t I = 0; I + 1 < Points.size(); I += 2) Snaps.push_back(SnapPoint(Points[I], Points[I + 1]));
+  for (size_t I = 0; I + 1 < Points.size(); I += 2)
+    Snaps.push_back(SnapPoint(Points[I], Points[I + 1]));
   return Snaps;
 }
 
@@ -63,8 +64,9 @@ std::vector<TSnapPoint> PolygonAlong(std::mt19937& Random, const std::vector<TSn
     const TSnapPoint& B = Outer[Random() % Outer.size()];
     const int64_t Quarters = Random() % 5;
     const int64_t Jitter[3] = {-128, 0, 128};
-    Points.push_back({A.X + (B.X - A.X) * Quarters / 4 + (Random() % 3 == 0 ? Jitter[Random() % 3] : 0),
-                      A.Y + (B.Y - A.Y) * Quarters / 4 + (Random() % 3 == 0 ? Jitter[Random() % 3] : 0)});
+    Points.push_back(
+        {A.X + (B.X - A.X) * Quarters / 4 + (Random() % 3 == 0 ? Jitter[Random() % 3] : 0),
+         A.Y + (B.Y - A.Y) * Quarters / 4 + (Random() % 3 == 0 ? Jitter[Random() % 3] : 0)});
   }
   if (Count == 3 ? Area2(Points[0], Points[1], Points[2]) == 0 : !IsStrictlyConvexFan(Points))
     Points.clear();
@@ -82,9 +84,9 @@ TEST(SoftCover, CoveredPolygonsHaveNoPixelOfTheirOwn) {
     const bool Far = Trial % 3 == 0;
     const std::vector<TSnapPoint> Outer = RandomPolygon(Random, Far ? -40 : -2, Far ? 60 : 26);
     if (Outer.empty()) continue;
-    const std::vector<TSnapPoint> Inner = Trial % 2 == 0
-                                              ? PolygonAlong(Random, Outer)
-                                              : RandomPolygon(Random, Far ? -40 : -2, Far ? 60 : 26);
+    const std::vector<TSnapPoint> Inner =
+        Trial % 2 == 0 ? PolygonAlong(Random, Outer)
+                       : RandomPolygon(Random, Far ? -40 : -2, Far ? 60 : 26);
     if (Inner.empty() || !CoversPolygon(Outer, Inner)) continue;
     const std::vector<bool> OuterPixels = PixelsOf(Outer), InnerPixels = PixelsOf(Inner);
     bool Any = false;
@@ -112,6 +114,9 @@ struct TCoverCase {
   bool Covers;
 };
 
+// A rectangle inside the target.
+const std::vector<float> Box = {2, 2, 20, 2, 20, 16, 2, 16};
+
 // The game's shadow quad: P0, P3 and their images pushed 1500 times as far from the eye.
 std::vector<float> Shadow(float Ex, float Ey, float X0, float Y0, float X3, float Y3) {
   return {X0, Y0, Ex + (X0 - Ex) * 1500, Ey + (Y0 - Ey) * 1500, Ex + (X3 - Ex) * 1500,
@@ -136,23 +141,20 @@ TEST_P(SoftCoverCases, DecidesAsTheTableSays) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SoftCoverCases,
     ::testing::Values(
-        TCoverCase{"InsideWithRoomToSpare", {2, 2, 20, 2, 20, 16, 2, 16}, {5, 5, 15, 6, 9, 12}, true},
-        TCoverCase{"OnTheSameRightAndBottomEdges", {2, 2, 20, 2, 20, 16, 2, 16},
-                   {10, 8, 20, 8, 20, 16, 10, 16}, true},
-        TCoverCase{"AVertexOnTheRightEdge", {2, 2, 20, 2, 20, 16, 2, 16}, {10, 4, 20, 9, 10, 14}, true},
-        TCoverCase{"OneSubpixelOutside", {2, 2, 20, 2, 20, 16, 2, 16},
-                   {10, 4, 20.00390625f, 9, 10, 14}, false},
-        TCoverCase{"Itself", {2, 2, 20, 2, 20, 16, 2, 16}, {2, 2, 20, 2, 20, 16, 2, 16}, true},
+        TCoverCase{"InsideWithRoomToSpare", Box, {5, 5, 15, 6, 9, 12}, true},
+        TCoverCase{"OnTheSameRightAndBottomEdges", Box, {10, 8, 20, 8, 20, 16, 10, 16}, true},
+        TCoverCase{"AVertexOnTheRightEdge", Box, {10, 4, 20, 9, 10, 14}, true},
+        TCoverCase{"OneSubpixelOutside", Box, {10, 4, 20.00390625f, 9, 10, 14}, false},
+        TCoverCase{"Itself", Box, Box, true},
         // The eye at (6, 18) below two stacked cells, x 4 to 8: the upper cell's shadow
         // lies in the lower one's but reaches past its far edge, far outside the target.
-        TCoverCase{"AShadowBehindANearerOne", Shadow(6, 18, 4, 12, 8, 12), Shadow(6, 18, 4, 8, 8, 8),
-                   true},
+        TCoverCase{"AShadowBehindANearerOne", Shadow(6, 18, 4, 12, 8, 12),
+                   Shadow(6, 18, 4, 8, 8, 8), true},
         TCoverCase{"ANearerShadowBehindAFartherOne", Shadow(6, 18, 4, 8, 8, 8),
                    Shadow(6, 18, 4, 12, 8, 12), false},
-        TCoverCase{"WholeTarget", {-100, -100, 100, -100, 100, 100, -100, 100}, {-50, 3, 7, 90, 80, -20},
-                   true},
-        TCoverCase{"ReachesWhereTheOtherDoesNot", {2, 2, 20, 2, 20, 16, 2, 16}, {-50, 3, 7, 90, 80, -20},
-                   false}),
+        TCoverCase{"WholeTarget", {-100, -100, 100, -100, 100, 100, -100, 100},
+                   {-50, 3, 7, 90, 80, -20}, true},
+        TCoverCase{"ReachesWhereTheOtherDoesNot", Box, {-50, 3, 7, 90, 80, -20}, false}),
     [](const ::testing::TestParamInfo<TCoverCase>& Info) { return Info.param.Name; });
 
 }  // namespace

@@ -3,7 +3,7 @@
 # What building the game needs, and no more: play.sh installs only these.
 MAZE_PLAY_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libjpeg62-turbo-dev
+  libsdl2-dev libx11-dev libxext-dev libjpeg62-turbo-dev
 )
 # The test and benchmark libraries, for the full build of test.sh.
 MAZE_DEV_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)

@@ -1,4 +1,4 @@
-// The X11 id of an SDL window and its display connection, apart because the system window
+// The X11 id of an SDL window, its display and its connection, apart because the system window
 // header brings X11's macros.
 #include "platform/sdl/SdlWindow.h"
 
@@ -24,4 +24,17 @@ int TSdlWindow::DisplayConnectionFd() const {
     return ConnectionNumber(Info.info.x11.display);
 #endif
   return -1;
+}
+
+std::string TSdlWindow::DisplayName() const {
+  SDL_SysWMinfo Info;
+  SDL_VERSION(&Info.version);
+  if (SDL_GetWindowWMInfo(FWindow.get(), &Info) != SDL_TRUE) return {};
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (Info.subsystem == SDL_SYSWM_X11 && Info.info.x11.display != nullptr) {
+    const char* Name = XDisplayString(Info.info.x11.display);
+    return Name != nullptr ? Name : "";
+  }
+#endif
+  return {};
 }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/FrameFit.h"
+#include "platform/sdl/X11SharedFrames.h"
 
 namespace {
 
@@ -82,6 +83,25 @@ TSdlWindow::TSdlWindow(const std::string& Caption, const RECT& Outer)
 
 TSdlWindow::~TSdlWindow() = default;
 
+bool TSdlWindow::ClientIsFrameSized() const {
+  int Width = 0;
+  int Height = 0;
+  SDL_GetWindowSize(FWindow.get(), &Width, &Height);
+  return Width == FFrameWidth && Height == FFrameHeight;
+}
+
+TX11SharedFrames* TSdlWindow::SharedFrames(int32_t Width, int32_t Height) {
+  if (FSharedUnavailable) return nullptr;
+  if (FShared && FShared->Width() == Width && FShared->Height() == Height) return FShared.get();
+  if (FShown == TFrameHome::Shared) RescueSharedFrame();
+  FShared.reset();
+  FShared = TX11SharedFrames::Create(DisplayName(), NativeWindowId(), Width, Height);
+  // A display that cannot share memory now will not later either.
+  if (!FShared) FSharedUnavailable = true;
+  FSharedShown = 0;
+  return FShared.get();
+}
+
 RECT TSdlWindow::ClientRect() const {
   int Left = 0;
   int Top = 0;
@@ -148,6 +168,23 @@ std::optional<TLentFrame> TSdlWindow::LendFrame(int32_t Width, int32_t Height) {
   if (Width <= 0 || Height <= 0) return std::nullopt;
   // A lending that was not presented ends here.
   FLent = TFrameHome::None;
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+  SDL_GetWindowSize(FWindow.get(), &ClientWidth, &ClientHeight);
+  if (ClientWidth == Width && ClientHeight == Height) {
+    if (TX11SharedFrames* Shared = SharedFrames(Width, Height)) {
+      // The frame not on show, which the server read a frame ago.
+      FSharedLent = FShown == TFrameHome::Shared ? 1 - FSharedShown : FSharedShown;
+      Shared->WaitUntilRead(FSharedLent);
+      FLent = TFrameHome::Shared;
+      FFrameWidth = Width;
+      FFrameHeight = Height;
+      return TLentFrame{Shared->Pixels(FSharedLent), Shared->Pitch()};
+    }
+  }
+  // The frame on show moves out before FStore may be lent: a repaint would copy it over the
+  // frame being drawn there.
+  if (FShown == TFrameHome::Shared) RescueSharedFrame();
   // Asking for the surface replaces a stale one, and frees the memory the last frame is in.
   if (FShown == TFrameHome::Surface && SurfaceIsStale()) RescueSurfaceFrame();
   SDL_Surface* Surface = SDL_GetWindowSurface(FWindow.get());
@@ -177,6 +214,7 @@ std::optional<TLentFrame> TSdlWindow::LendFrame(int32_t Width, int32_t Height) {
 
 void TSdlWindow::PresentLent() {
   if (FLent == TFrameHome::None) return;
+  if (FLent == TFrameHome::Shared) FSharedShown = FSharedLent;
   FShown = FLent;
   FLent = TFrameHome::None;
   Repaint();
@@ -201,6 +239,17 @@ void TSdlWindow::RescueSurfaceFrame() {
   FShown = TFrameHome::Store;
 }
 
+void TSdlWindow::RescueSharedFrame() {
+  // A frame for a client area of another size is shown from FStore, scaled.
+  const uint32_t* Pixels = FShared->Pixels(FSharedShown);
+  const int32_t Pitch = FShared->Pitch();
+  FStore.resize(static_cast<size_t>(FFrameWidth) * static_cast<size_t>(FFrameHeight));
+  for (int32_t Row = 0; Row < FFrameHeight; ++Row)
+    std::copy_n(Pixels + static_cast<ptrdiff_t>(Row) * Pitch, FFrameWidth,
+                FStore.data() + static_cast<ptrdiff_t>(Row) * FFrameWidth);
+  FShown = TFrameHome::Store;
+}
+
 bool TSdlWindow::ReadLastFrame(std::vector<uint32_t>& Pixels, int32_t& Width,
                                int32_t& Height) const {
   const uint32_t* Source = nullptr;
@@ -208,6 +257,10 @@ bool TSdlWindow::ReadLastFrame(std::vector<uint32_t>& Pixels, int32_t& Width,
   switch (FShown) {
     case TFrameHome::None:
       return false;
+    case TFrameHome::Shared:
+      Source = FShared->Pixels(FSharedShown);
+      Pitch = FShared->Pitch();
+      break;
     case TFrameHome::Surface:
       Source = FSurfacePixels;
       Pitch = FSurfacePitch;
@@ -234,6 +287,14 @@ bool TSdlWindow::ReadLastFrame(std::vector<uint32_t>& Pixels, int32_t& Width,
 void TSdlWindow::Repaint() {
   switch (FShown) {
     case TFrameHome::None:
+      return;
+    case TFrameHome::Shared:
+      if (ClientIsFrameSized()) {
+        FShared->Show(FSharedShown);
+        return;
+      }
+      RescueSharedFrame();
+      ShowPacked(FStore);
       return;
     case TFrameHome::Surface:
       // The frame is the screen buffer itself: pushing it to the display is all.

@@ -11,6 +11,7 @@
 #include "platform/PlatformWindow.h"
 
 struct SDL_Window;
+class TX11SharedFrames;
 
 class TSdlWindow final : public TPlatformWindow {
 public:
@@ -75,9 +76,10 @@ private:
     int32_t Height;
   };
 
-  // Where a frame lives: the window surface's own memory, FStore (lent for frames of
-  // another size than the client area), or FCopy (frames given to PresentFrame).
-  enum class TFrameHome { None, Surface, Store, Copy };
+  // Where a frame lives: memory shared with the X server (FShared), the window surface's own
+  // memory, FStore (lent for frames of another size than the client area), or FCopy (frames
+  // given to PresentFrame).
+  enum class TFrameHome { None, Shared, Surface, Store, Copy };
 
   void ApplyOuter(const TOuterBounds& Outer);
   // Shows Pixels (Width x Height, packed) in the client area, scaled to it when the sizes
@@ -87,6 +89,14 @@ private:
   bool SurfaceIsStale() const;
   // Moves the frame that lives in the surface last lent into FStore.
   void RescueSurfaceFrame();
+  // Shared frames of this size for the window, made on first use; null off X11 or when the
+  // display cannot share memory with us (then the window surface serves).
+  TX11SharedFrames* SharedFrames(int32_t Width, int32_t Height);
+  bool ClientIsFrameSized() const;
+  // Moves the frame on show from FShared into FStore.
+  void RescueSharedFrame();
+  // The X11 display the window is on, as XOpenDisplay takes it; empty under other drivers.
+  std::string DisplayName() const;
 
   std::unique_ptr<SDL_Window, TWindowDeleter> FWindow;
   TOuterBounds FRequestedOuter;
@@ -99,4 +109,9 @@ private:
   int32_t FSurfacePitch = 0;
   int32_t FFrameWidth = 0;
   int32_t FFrameHeight = 0;
+  // Declared after FWindow so that it goes first: its images are put into the window.
+  std::unique_ptr<TX11SharedFrames> FShared;
+  bool FSharedUnavailable = false;
+  int FSharedLent = 0;
+  int FSharedShown = 0;
 };

@@ -245,6 +245,33 @@ TEST_F(SdlWindowTest, LentFramesReachTheScreenThroughResizes) {
   Window.EndLend();
 }
 
+// A repaint (an exposed or resized window) between lending and presenting shows the last
+// frame without writing into the one being drawn.
+TEST_F(SdlWindowTest, ARepaintLeavesTheFrameBeingDrawnAlone) {
+  TSdlWindow Window("repaint", OnScreenOuter);
+  Window.Show();
+  FitWindowToClient(&Window, ClientWidth, ClientHeight);
+  std::optional<TLentFrame> Lent = Window.LendFrame(ClientWidth, ClientHeight);
+  ASSERT_TRUE(Lent);
+  FillLent(*Lent, ClientWidth, ClientHeight, 0x00102030u);
+  Window.PresentLent();
+  for (const int32_t Grow : {160, 0}) {
+    FitWindowToClient(&Window, ClientWidth + Grow, ClientHeight + Grow);
+    Lent = Window.LendFrame(ClientWidth, ClientHeight);
+    ASSERT_TRUE(Lent);
+    FillLent(*Lent, ClientWidth, ClientHeight, 0x00405060u + static_cast<uint32_t>(Grow));
+    Window.Repaint();
+    Window.PresentLent();
+    std::vector<uint32_t> Kept;
+    int32_t KeptWidth = 0;
+    int32_t KeptHeight = 0;
+    ASSERT_TRUE(ReadPresentedFrame(&Window, Kept, KeptWidth, KeptHeight));
+    EXPECT_EQ(Kept, std::vector<uint32_t>(Kept.size(), 0xFF405060u + static_cast<uint32_t>(Grow)))
+        << "client grown by " << Grow;
+  }
+  Window.EndLend();
+}
+
 TEST_F(SdlWindowTest, NothingIsKeptBeforeTheFirstPresent) {
   TSdlWindow Window("empty", StoredOuter);
   std::vector<uint32_t> Pixels;

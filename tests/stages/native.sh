@@ -10,6 +10,9 @@ maze_install_packages "${MAZE_PACKAGES[@]}" "${MAZE_TEST_PACKAGES[@]}"
 maze_build
 maze_start_xvfb
 (cd build && ctest --output-on-failure -j"$(nproc)")
+# The window tests again on a display that shares no memory with its clients, as a remote one
+# does: frames then reach the window through SDL's window surface.
+(maze_start_xvfb -extension MIT-SHM && build/tests/sdl/sdl_tests --gtest_brief=1)
 tests/e2e/run.sh build
 # Peak memory is checked only here: the sanitizers' shadow memory is no measure of ours.
 tests/e2e/bad-tiles.sh build 65536

@@ -1,0 +1,156 @@
+// MIT-SHM images on a display connection of our own. SDL's window surface ends each update
+// with a round trip to the server (XSync), which puts the game to sleep for the server's copy
+// of the frame every tick; here the next use of a frame waits instead, when the server's
+// completion event has long arrived.
+#include "platform/sdl/X11SharedFrames.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <array>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// Set by the handler below while the attach is checked.
+bool AttachFailed = false;
+
+int NoteAttachError(Display*, XErrorEvent*) {
+  AttachFailed = true;
+  return 0;
+}
+
+struct TFrame {
+  XShmSegmentInfo Segment{};
+  XImage* Image = nullptr;
+  bool Attached = false;
+  int Showings = 0;  // puts whose completion has not arrived yet
+};
+
+}  // namespace
+
+struct TX11SharedFrames::TImpl {
+  Display* Connection = nullptr;
+  Window Target = 0;
+  GC Context = nullptr;
+  int CompletionType = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  std::array<TFrame, 2> Frames;
+
+  ~TImpl() {
+    if (Connection == nullptr) return;
+    for (TFrame& Frame : Frames) {
+      if (Frame.Attached) XShmDetach(Connection, &Frame.Segment);
+      if (Frame.Image != nullptr) {
+        // The pixels are the segment's, not Xlib's to free.
+        Frame.Image->data = nullptr;
+        XDestroyImage(Frame.Image);
+      }
+    }
+    // The server lets go of the segments before we unmap them.
+    XSync(Connection, False);
+    for (TFrame& Frame : Frames)
+      if (Frame.Segment.shmaddr != nullptr) shmdt(Frame.Segment.shmaddr);
+    if (Context != nullptr) XFreeGC(Connection, Context);
+    XCloseDisplay(Connection);
+  }
+
+  bool CreateFrame(TFrame& Frame, Visual* Kind, int Depth) {
+    Frame.Image = XShmCreateImage(Connection, Kind, static_cast<unsigned>(Depth), ZPixmap,
+                                  nullptr, &Frame.Segment, static_cast<unsigned>(Width),
+                                  static_cast<unsigned>(Height));
+    if (Frame.Image == nullptr || Frame.Image->bits_per_pixel != 32 ||
+        Frame.Image->bytes_per_line % 4 != 0 || Frame.Image->byte_order != LSBFirst)
+      return false;
+    const size_t Bytes =
+        static_cast<size_t>(Frame.Image->bytes_per_line) * static_cast<size_t>(Height);
+    Frame.Segment.shmid = shmget(IPC_PRIVATE, Bytes, IPC_CREAT | 0600);
+    if (Frame.Segment.shmid < 0) return false;
+    void* Address = shmat(Frame.Segment.shmid, nullptr, 0);
+    if (Address == reinterpret_cast<void*>(-1)) {
+      shmctl(Frame.Segment.shmid, IPC_RMID, nullptr);
+      return false;
+    }
+    Frame.Segment.shmaddr = static_cast<char*>(Address);
+    Frame.Image->data = Frame.Segment.shmaddr;
+    Frame.Segment.readOnly = True;
+    // A server on another machine cannot attach: the error comes back to the handler.
+    AttachFailed = false;
+    const XErrorHandler Previous = XSetErrorHandler(&NoteAttachError);
+    const Bool Sent = XShmAttach(Connection, &Frame.Segment);
+    XSync(Connection, False);
+    XSetErrorHandler(Previous);
+    // Once both sides are attached the segment can be marked for removal: it goes with the
+    // last detach, however the process ends.
+    shmctl(Frame.Segment.shmid, IPC_RMID, nullptr);
+    Frame.Attached = Sent && !AttachFailed;
+    return Frame.Attached;
+  }
+};
+
+TX11SharedFrames::TX11SharedFrames(std::unique_ptr<TImpl> Impl) : F(std::move(Impl)) {}
+TX11SharedFrames::~TX11SharedFrames() = default;
+
+std::unique_ptr<TX11SharedFrames> TX11SharedFrames::Create(const std::string& DisplayName,
+                                                           uint64_t Window, int32_t Width,
+                                                           int32_t Height) {
+  if (Window == 0 || Width <= 0 || Height <= 0 || Width > 16384 || Height > 16384)
+    return nullptr;
+  auto Impl = std::make_unique<TImpl>();
+  Impl->Connection = XOpenDisplay(DisplayName.c_str());
+  if (Impl->Connection == nullptr || !XShmQueryExtension(Impl->Connection)) return nullptr;
+  Impl->Target = static_cast<::Window>(Window);
+  Impl->Width = Width;
+  Impl->Height = Height;
+  XWindowAttributes Attributes{};
+  if (!XGetWindowAttributes(Impl->Connection, Impl->Target, &Attributes)) return nullptr;
+  // The device's X8R8G8B8, byte for byte.
+  const Visual* Kind = Attributes.visual;
+  if (Attributes.depth != 24 || Kind == nullptr || Kind->red_mask != 0xFF0000 ||
+      Kind->green_mask != 0xFF00 || Kind->blue_mask != 0xFF)
+    return nullptr;
+  Impl->CompletionType = XShmGetEventBase(Impl->Connection) + ShmCompletion;
+  for (TFrame& Frame : Impl->Frames)
+    if (!Impl->CreateFrame(Frame, Attributes.visual, Attributes.depth)) return nullptr;
+  Impl->Context = XCreateGC(Impl->Connection, Impl->Target, 0, nullptr);
+  if (Impl->Context == nullptr) return nullptr;
+  return std::unique_ptr<TX11SharedFrames>(new TX11SharedFrames(std::move(Impl)));
+}
+
+int32_t TX11SharedFrames::Width() const { return F->Width; }
+int32_t TX11SharedFrames::Height() const { return F->Height; }
+int32_t TX11SharedFrames::Pitch() const { return F->Frames[0].Image->bytes_per_line / 4; }
+
+uint32_t* TX11SharedFrames::Pixels(int Index) const {
+  return reinterpret_cast<uint32_t*>(F->Frames[static_cast<size_t>(Index & 1)].Segment.shmaddr);
+}
+
+void TX11SharedFrames::WaitUntilRead(int Index) {
+  TFrame& Wanted = F->Frames[static_cast<size_t>(Index & 1)];
+  while (Wanted.Showings > 0) {
+    // Only completions come to this connection: it selects no input on any window.
+    XEvent Event;
+    XNextEvent(F->Connection, &Event);
+    if (Event.type != F->CompletionType) continue;
+    XShmCompletionEvent Done;
+    static_assert(sizeof Done <= sizeof Event);
+    std::memcpy(&Done, &Event, sizeof Done);
+    for (TFrame& Frame : F->Frames)
+      if (Frame.Segment.shmseg == Done.shmseg && Frame.Showings > 0) --Frame.Showings;
+  }
+}
+
+bool TX11SharedFrames::Show(int Index) {
+  TFrame& Frame = F->Frames[static_cast<size_t>(Index & 1)];
+  if (!XShmPutImage(F->Connection, F->Target, F->Context, Frame.Image, 0, 0, 0, 0,
+                    static_cast<unsigned>(F->Width), static_cast<unsigned>(F->Height), True))
+    return false;
+  ++Frame.Showings;
+  XFlush(F->Connection);
+  return true;
+}

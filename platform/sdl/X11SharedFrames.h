@@ -1,0 +1,35 @@
+// Two frames in memory shared with the X server, shown in a window without waiting for the
+// server to copy them: a frame is written again only once the server has said it read it,
+// and by then (a frame later) it has long done so.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TX11SharedFrames {
+public:
+  // Width x Height frames for the window Window of the display DisplayName, on a connection
+  // of their own. Null when the display cannot share memory with this process (a remote
+  // display, no MIT-SHM extension), its visual is not 32-bit X8R8G8B8, or anything fails.
+  static std::unique_ptr<TX11SharedFrames> Create(const std::string& DisplayName, uint64_t Window,
+                                                  int32_t Width, int32_t Height);
+  ~TX11SharedFrames();
+  TX11SharedFrames(const TX11SharedFrames&) = delete;
+  TX11SharedFrames& operator=(const TX11SharedFrames&) = delete;
+
+  int32_t Width() const;
+  int32_t Height() const;
+  // Pixels of frame Index (0 or 1), Pitch() pixels apart.
+  uint32_t* Pixels(int Index) const;
+  int32_t Pitch() const;
+  // Waits until the server has read every showing of frame Index, so that it may be written.
+  void WaitUntilRead(int Index);
+  // Shows frame Index in the window's top-left corner; returns without waiting.
+  bool Show(int Index);
+
+private:
+  struct TImpl;
+  explicit TX11SharedFrames(std::unique_ptr<TImpl> Impl);
+  std::unique_ptr<TImpl> F;
+};

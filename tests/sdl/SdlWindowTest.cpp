@@ -197,21 +197,26 @@ void FillLent(const TLentFrame& Lent, int32_t Width, int32_t Height, uint32_t Co
     for (int32_t X = 0; X < Width; ++X) Lent.Pixels[static_cast<ptrdiff_t>(Y) * Lent.Pitch + X] = Colour;
 }
 
+// Shows the window with a client area of the frame's size, and one presented frame of Colour.
+void ShowFirstFrame(TSdlWindow& Window, uint32_t Colour) {
+  Window.Show();
+  FitWindowToClient(&Window, ClientWidth, ClientHeight);
+  const std::optional<TLentFrame> Lent = Window.LendFrame(ClientWidth, ClientHeight);
+  ASSERT_TRUE(Lent);
+  FillLent(*Lent, ClientWidth, ClientHeight, Colour);
+  Window.PresentLent();
+}
+
 // Frames drawn into the memory the window lends reach the screen; a resize while a frame is
 // being drawn neither loses it nor leaves the drawing in freed memory, and frames of the old
 // size are then stretched until the window has their size again.
 TEST_F(SdlWindowTest, LentFramesReachTheScreenThroughResizes) {
   if (!HasProgram("import")) GTEST_SKIP() << "ImageMagick's import is not installed";
   TSdlWindow Window("lend", OnScreenOuter);
-  Window.Show();
-  FitWindowToClient(&Window, ClientWidth, ClientHeight);
-  std::optional<TLentFrame> Lent = Window.LendFrame(ClientWidth, ClientHeight);
-  ASSERT_TRUE(Lent);
-  FillLent(*Lent, ClientWidth, ClientHeight, 0x00102030u);
-  Window.PresentLent();
+  ASSERT_NO_FATAL_FAILURE(ShowFirstFrame(Window, 0x00102030u));
   EXPECT_EQ(ScreenMismatches(Window, ClientWidth, ClientHeight, 0x00102030u), 0);
 
-  Lent = Window.LendFrame(ClientWidth, ClientHeight);
+  std::optional<TLentFrame> Lent = Window.LendFrame(ClientWidth, ClientHeight);
   ASSERT_TRUE(Lent);
   FitWindowToClient(&Window, ClientWidth + 160, ClientHeight + 120);
   FillLent(*Lent, ClientWidth, ClientHeight, 0x00405060u);
@@ -249,15 +254,10 @@ TEST_F(SdlWindowTest, LentFramesReachTheScreenThroughResizes) {
 // frame without writing into the one being drawn.
 TEST_F(SdlWindowTest, ARepaintLeavesTheFrameBeingDrawnAlone) {
   TSdlWindow Window("repaint", OnScreenOuter);
-  Window.Show();
-  FitWindowToClient(&Window, ClientWidth, ClientHeight);
-  std::optional<TLentFrame> Lent = Window.LendFrame(ClientWidth, ClientHeight);
-  ASSERT_TRUE(Lent);
-  FillLent(*Lent, ClientWidth, ClientHeight, 0x00102030u);
-  Window.PresentLent();
+  ASSERT_NO_FATAL_FAILURE(ShowFirstFrame(Window, 0x00102030u));
   for (const int32_t Grow : {160, 0}) {
     FitWindowToClient(&Window, ClientWidth + Grow, ClientHeight + Grow);
-    Lent = Window.LendFrame(ClientWidth, ClientHeight);
+    std::optional<TLentFrame> Lent = Window.LendFrame(ClientWidth, ClientHeight);
     ASSERT_TRUE(Lent);
     FillLent(*Lent, ClientWidth, ClientHeight, 0x00405060u + static_cast<uint32_t>(Grow));
     Window.Repaint();

@@ -83,13 +83,6 @@ TSdlWindow::TSdlWindow(const std::string& Caption, const RECT& Outer)
 
 TSdlWindow::~TSdlWindow() = default;
 
-bool TSdlWindow::ClientIsFrameSized() const {
-  int Width = 0;
-  int Height = 0;
-  SDL_GetWindowSize(FWindow.get(), &Width, &Height);
-  return Width == FFrameWidth && Height == FFrameHeight;
-}
-
 TX11SharedFrames* TSdlWindow::SharedFrames(int32_t Width, int32_t Height) {
   if (FSharedUnavailable) return nullptr;
   if (FShared && FShared->Width() == Width && FShared->Height() == Height) return FShared.get();
@@ -186,7 +179,7 @@ std::optional<TLentFrame> TSdlWindow::LendFrame(int32_t Width, int32_t Height) {
   // frame being drawn there.
   if (FShown == TFrameHome::Shared) RescueSharedFrame();
   // Asking for the surface replaces a stale one, and frees the memory the last frame is in.
-  if (FShown == TFrameHome::Surface && SurfaceIsStale()) RescueSurfaceFrame();
+  if (FShown == TFrameHome::Surface && !ClientIsFrameSized()) RescueSurfaceFrame();
   SDL_Surface* Surface = SDL_GetWindowSurface(FWindow.get());
   // Our X8R8G8B8 is SDL's RGB888 bit for bit; a surface with an alpha byte would show the X
   // byte as transparency, so it gets a converted copy from FStore instead.
@@ -222,32 +215,30 @@ void TSdlWindow::PresentLent() {
 
 void TSdlWindow::EndLend() { FLent = TFrameHome::None; }
 
-bool TSdlWindow::SurfaceIsStale() const {
+bool TSdlWindow::ClientIsFrameSized() const {
   int Width = 0;
   int Height = 0;
   SDL_GetWindowSize(FWindow.get(), &Width, &Height);
-  return Width != FFrameWidth || Height != FFrameHeight;
+  return Width == FFrameWidth && Height == FFrameHeight;
 }
 
-void TSdlWindow::RescueSurfaceFrame() {
-  // SDL frees a replaced surface's memory only when asked for the new surface, so the old
-  // one can still be read here. Only a resize gets this far: one copy then, not per frame.
-  FStore.resize(static_cast<size_t>(FFrameWidth) * static_cast<size_t>(FFrameHeight));
-  for (int32_t Row = 0; Row < FFrameHeight; ++Row)
-    std::copy_n(FSurfacePixels + static_cast<ptrdiff_t>(Row) * FSurfacePitch, FFrameWidth,
-                FStore.data() + static_cast<ptrdiff_t>(Row) * FFrameWidth);
-  FShown = TFrameHome::Store;
-}
-
-void TSdlWindow::RescueSharedFrame() {
-  // A frame for a client area of another size is shown from FStore, scaled.
-  const uint32_t* Pixels = FShared->Pixels(FSharedShown);
-  const int32_t Pitch = FShared->Pitch();
+void TSdlWindow::RescueFrame(const uint32_t* Pixels, int32_t Pitch) {
+  // Only a resize gets this far: one copy then, not per frame.
   FStore.resize(static_cast<size_t>(FFrameWidth) * static_cast<size_t>(FFrameHeight));
   for (int32_t Row = 0; Row < FFrameHeight; ++Row)
     std::copy_n(Pixels + static_cast<ptrdiff_t>(Row) * Pitch, FFrameWidth,
                 FStore.data() + static_cast<ptrdiff_t>(Row) * FFrameWidth);
   FShown = TFrameHome::Store;
+}
+
+void TSdlWindow::RescueSurfaceFrame() {
+  // SDL frees a replaced surface's memory only when asked for the new surface, so the old
+  // one can still be read here.
+  RescueFrame(FSurfacePixels, FSurfacePitch);
+}
+
+void TSdlWindow::RescueSharedFrame() {
+  RescueFrame(FShared->Pixels(FSharedShown), FShared->Pitch());
 }
 
 bool TSdlWindow::ReadLastFrame(std::vector<uint32_t>& Pixels, int32_t& Width,
@@ -298,7 +289,7 @@ void TSdlWindow::Repaint() {
       return;
     case TFrameHome::Surface:
       // The frame is the screen buffer itself: pushing it to the display is all.
-      if (!SurfaceIsStale()) {
+      if (ClientIsFrameSized()) {
         SDL_UpdateWindowSurface(FWindow.get());
         return;
       }

@@ -85,14 +85,16 @@ private:
   // Shows Pixels (Width x Height, packed) in the client area, scaled to it when the sizes
   // differ. Not while the surface is lent: that may replace the surface.
   void ShowPacked(const std::vector<uint32_t>& Pixels);
-  // The window was resized since the surface was lent: SDL will replace the surface.
-  bool SurfaceIsStale() const;
+  // The client area has the frame's size; when it has not, the window was resized since the
+  // frame was lent (SDL will replace a lent surface) and frames are shown fitted.
+  bool ClientIsFrameSized() const;
+  // Copies the frame on show (Pitch pixels apart) into FStore and shows it from there.
+  void RescueFrame(const uint32_t* Pixels, int32_t Pitch);
   // Moves the frame that lives in the surface last lent into FStore.
   void RescueSurfaceFrame();
   // Shared frames of this size for the window, made on first use; null off X11 or when the
   // display cannot share memory with us (then the window surface serves).
   TX11SharedFrames* SharedFrames(int32_t Width, int32_t Height);
-  bool ClientIsFrameSized() const;
   // Moves the frame on show from FShared into FStore.
   void RescueSharedFrame();
   // The X11 display the window is on, as XOpenDisplay takes it; empty under other drivers.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The native Linux build: every GoogleTest suite through ctest (under a private Xvfb, so the
 # window tests have a display), then the end-to-end checks that start the real game, the bad
-# tile sheets, and a minute of play watching the game's memory.
+# tile sheets, a minute of play watching the game's memory, and the measuring script.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
@@ -17,3 +17,6 @@ tests/e2e/run.sh build
 # Peak memory is checked only here: the sanitizers' shadow memory is no measure of ours.
 tests/e2e/bad-tiles.sh build 65536
 tests/e2e/soak.sh build 60
+# The measuring script still runs end to end (its figures are not checked: timings are the
+# benchmarks' business).
+scripts/measure-game.sh --seconds 2 build/maze

@@ -17,11 +17,7 @@ int64_t EdgeFunction(const TCoverLine& Line, const TSnapPoint& P) {
 void AppendCoverLines(std::span<const TSnapPoint> Points, int32_t Width, int32_t Height,
                       std::vector<TCoverLine>& Lines) {
   const size_t Count = Points.size();
-  int64_t Orientation = 0;
-  for (size_t I = 1; I + 1 < Count && Orientation == 0; ++I) {
-    const int64_t Area = Area2(Points[0], Points[I], Points[I + 1]);
-    Orientation = (Area > 0) - (Area < 0);
-  }
+  const int Orientation = ConvexOrientation(Points);
   // The target's pixels are sampled at the integer points of this box (in 1/256 units).
   const TSnapPoint Samples[4] = {{0, 0},
                                  {SubPixels * (Width - 1), 0},

@@ -140,7 +140,7 @@ void TFillBatch::AddConvexPolygon(const TSurfaceView& Target, std::span<const TS
   const TRowBounds Rows = ConvexRowBounds(Points, Target.Width, Target.Height);
   if (Rows.IsEmpty()) return;
   Extend(Target, Color, static_cast<int32_t>(Rows.First), static_cast<int32_t>(Rows.Last + 1));
-  FPolygons.push_back({FPoints.size(), Points.size(), Rows.First, Rows.Last + 1, false});
+  FPolygons.push_back({FPoints.size(), Points.size(), Rows, false});
   FPoints.insert(FPoints.end(), Points.begin(), Points.end());
   if (FPolygons.size() >= MaxPendingPolygons) MarkPolygons();
 }
@@ -154,9 +154,11 @@ void TFillBatch::SkipCoveredPolygons() {
   const size_t Candidates = std::min(Count, MaxCovers);
   std::partial_sort(FOrder.begin(), FOrder.begin() + static_cast<std::ptrdiff_t>(Candidates),
                     FOrder.end(), [this](size_t Left, size_t Right) {
-                      const int64_t LeftRows = FPolygons[Left].EndRow - FPolygons[Left].FirstRow;
-                      const int64_t RightRows = FPolygons[Right].EndRow - FPolygons[Right].FirstRow;
-                      return LeftRows != RightRows ? LeftRows > RightRows : Left < Right;
+                      const TRowBounds& LeftRows = FPolygons[Left].Rows;
+                      const TRowBounds& RightRows = FPolygons[Right].Rows;
+                      const int64_t LeftCount = LeftRows.Last - LeftRows.First;
+                      const int64_t RightCount = RightRows.Last - RightRows.First;
+                      return LeftCount != RightCount ? LeftCount > RightCount : Left < Right;
                     });
   // A polygon is only ever skipped for a cover that is itself drawn.
   FCoverLines.clear();
@@ -169,7 +171,8 @@ void TFillBatch::SkipCoveredPolygons() {
       // are bounds that can hold a row without pixels at either end, so a polygon may reach
       // one row further than its cover on each side. (A cover missed here is only a polygon
       // walked for nothing.)
-      if (Polygon.FirstRow + 1 < Cover.FirstRow || Polygon.EndRow > Cover.EndRow + 1) continue;
+      if (Polygon.Rows.First + 1 < Cover.Rows.First || Polygon.Rows.Last > Cover.Rows.Last + 1)
+        continue;
       if (Covers(std::span<const TCoverLine>(FCoverLines).subspan(Cover.FirstLine, Cover.Lines),
                  Points)) {
         Polygon.Skipped = true;
@@ -179,8 +182,7 @@ void TFillBatch::SkipCoveredPolygons() {
     if (!Polygon.Skipped && Rank < Candidates) {
       const size_t FirstLine = FCoverLines.size();
       AppendCoverLines(Points, FTarget.Width, FTarget.Height, FCoverLines);
-      FCovers.push_back(
-          {FirstLine, FCoverLines.size() - FirstLine, Polygon.FirstRow, Polygon.EndRow});
+      FCovers.push_back({FirstLine, FCoverLines.size() - FirstLine, Polygon.Rows});
     }
   }
 }
@@ -190,7 +192,7 @@ void TFillBatch::MarkPolygons() {
   for (const TPendingPolygon& Polygon : FPolygons) {
     if (Polygon.Skipped) continue;
     const std::span<const TSnapPoint> Points(FPoints.data() + Polygon.FirstPoint, Polygon.Points);
-    SetupConvexEdges(Points, FTarget.Width, FTarget.Height, FEdges);
+    SetupConvexEdges(Points, FTarget.Width, Polygon.Rows, FEdges);
     if (!FEdges.IsEmpty()) MarkPolygon(FEdges.Walks(), FEdges.FirstRow, FEdges.LastRow + 1);
   }
   FPolygons.clear();

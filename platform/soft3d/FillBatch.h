@@ -44,8 +44,7 @@ private:
   struct TPendingPolygon {
     size_t FirstPoint;  // in FPoints
     size_t Points;
-    int64_t FirstRow;  // bounds of its rows, from ConvexRowBounds
-    int64_t EndRow;
+    TRowBounds Rows;  // from ConvexRowBounds
     bool Skipped;
   };
 
@@ -66,8 +65,7 @@ private:
   struct TCover {
     size_t FirstLine;  // in FCoverLines
     size_t Lines;
-    int64_t FirstRow;
-    int64_t EndRow;
+    TRowBounds Rows;
   };
   std::vector<TCover> FCovers;
   std::vector<TCoverLine> FCoverLines;

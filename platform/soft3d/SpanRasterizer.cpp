@@ -92,6 +92,13 @@ int64_t Area2(const TSnapPoint& A, const TSnapPoint& B, const TSnapPoint& C) {
   return (B.X - A.X) * (C.Y - A.Y) - (B.Y - A.Y) * (C.X - A.X);
 }
 
+int ConvexOrientation(std::span<const TSnapPoint> Points) {
+  int Orientation = 0;
+  for (size_t I = 1; I + 1 < Points.size() && Orientation == 0; ++I)
+    Orientation = Sign(Area2(Points[0], Points[I], Points[I + 1]));
+  return Orientation;
+}
+
 bool IsStrictlyConvexFan(std::span<const TSnapPoint> Points) {
   const size_t Count = Points.size();
   if (Count < 3) return false;
@@ -162,16 +169,17 @@ TRowBounds ConvexRowBounds(std::span<const TSnapPoint> Points, int32_t Width, in
 
 void SetupConvexEdges(std::span<const TSnapPoint> Points, int32_t Width, int32_t Height,
                       TConvexEdges& Edges) {
+  SetupConvexEdges(Points, Width, ConvexRowBounds(Points, Width, Height), Edges);
+}
+
+void SetupConvexEdges(std::span<const TSnapPoint> Points, int32_t Width, const TRowBounds& Rows,
+                      TConvexEdges& Edges) {
   Edges.FirstRow = 0;
   Edges.LastRow = -1;
   Edges.Reset(0);
   const size_t Count = Points.size();
-  int64_t Orientation = 0;
-  for (size_t I = 1; I + 1 < Count && Orientation == 0; ++I)
-    Orientation = Sign(Area2(Points[0], Points[I], Points[I + 1]));
-  if (Orientation == 0) return;
-  const TRowBounds Rows = ConvexRowBounds(Points, Width, Height);
-  if (Rows.IsEmpty()) return;
+  const int Orientation = ConvexOrientation(Points);
+  if (Orientation == 0 || Rows.IsEmpty()) return;
   int64_t FirstRow = Rows.First;
   int64_t LastRow = Rows.Last;
 

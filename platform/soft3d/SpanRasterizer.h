@@ -27,6 +27,10 @@ TSnapPoint SnapPoint(float X, float Y);
 // screen (y grows downwards).
 int64_t Area2(const TSnapPoint& A, const TSnapPoint& B, const TSnapPoint& C);
 
+// The winding of a convex polygon: 1 clockwise on the screen, -1 counter-clockwise, 0 when it
+// has no area.
+int ConvexOrientation(std::span<const TSnapPoint> Points);
+
 // True when the fan's outline is a strictly convex polygon that winds once and every fan
 // triangle has the same non-zero orientation; its pixels are then those of the outline.
 bool IsStrictlyConvexFan(std::span<const TSnapPoint> Points);
@@ -90,6 +94,9 @@ TRowBounds ConvexRowBounds(std::span<const TSnapPoint> Points, int32_t Width, in
 // Sets up a convex polygon (a triangle, or a fan that passed IsStrictlyConvexFan) of non-zero
 // area, either winding, for a Width x Height target. Empty when no row can hold a pixel.
 void SetupConvexEdges(std::span<const TSnapPoint> Points, int32_t Width, int32_t Height,
+                      TConvexEdges& Edges);
+// The same, with Rows the polygon's ConvexRowBounds on that target, already known.
+void SetupConvexEdges(std::span<const TSnapPoint> Points, int32_t Width, const TRowBounds& Rows,
                       TConvexEdges& Edges);
 
 // Covered pixels of one primitive: row FirstRow + i covers [Begin[i], End[i]).

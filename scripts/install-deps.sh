@@ -25,10 +25,18 @@ MAZE_WEB_PACKAGES=(
 # symbolizer that puts file and line into their reports.
 MAZE_CLANG_PACKAGES=(clang libclang-rt-14-dev llvm)
 
+# The packaging checks: the desktop entry and metainfo validators, lintian, dpkg-shlibdeps for
+# the package's Depends, and a window manager to grant full screen.
+MAZE_PACKAGE_PACKAGES=(desktop-file-utils appstream lintian dpkg-dev evilwm)
+
+# Installs whichever of the named packages is missing. Whatever fails prints one line that says
+# what, and returns non-zero: a newcomer must never see the script end in silence.
 maze_install_packages() {
-  local missing=() pkg installed
-  # One dpkg-query for all of them: a second start of play.sh should not wait on this.
-  installed=" $(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null |
+  local missing=() pkg installed status
+  # One dpkg-query for all of them: a second start of play.sh should not wait on this. It exits
+  # 1 when any name was never known to dpkg, as on a new machine, while still listing the ones
+  # it knows; so its status says nothing and only its output counts.
+  installed=" $({ dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null || true; } |
     awk '$2 == "install" && $3 == "ok" && $4 == "installed" {printf "%s ", $1}')"
   for pkg in "$@"; do
     case "$installed" in
@@ -44,8 +52,18 @@ maze_install_packages() {
   fi
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # A new machine may still be running its own first apt job: wait for the lock, not fail.
+  local apt=(apt-get -o DPkg::Lock::Timeout=600)
+  "${apt[@]}" update -qq && status=0 || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "install: apt-get update failed with status $status (needed for: ${missing[*]})" >&2
+    return "$status"
+  fi
+  "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" && status=0 || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "install: apt-get install failed with status $status for: ${missing[*]}" >&2
+    return "$status"
+  fi
 }
 
 maze_build() {

@@ -39,9 +39,6 @@ command_line=$1
 [ "$(id -u)" -eq 0 ] || die "must run as root (debootstrap, chroot and mounts need it)"
 command -v debootstrap >/dev/null || die "debootstrap is not installed (apt-get install debootstrap)"
 command -v unshare >/dev/null || die "unshare is not installed (util-linux)"
-repo=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel 2>/dev/null) ||
-  die "$(dirname "$0")/.. is not a git checkout"
-head=$(git -C "$repo" rev-parse HEAD)
 
 # The Debian mirror this machine's apt uses for bookworm, from its sources in either format
 # (one-line .list or deb822 .sources), so that no mirror or host is written here.
@@ -69,6 +66,11 @@ mirror=${mirror%/}
 # rather than deep in debootstrap's log.
 wget -q -T 30 -t 2 -O /dev/null "$mirror/dists/bookworm/Release" ||
   die "the mirror $mirror cannot be reached (from this machine's apt sources)"
+
+command -v git >/dev/null || die "git is not installed (apt-get install git)"
+repo=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel 2>/dev/null) ||
+  die "$(dirname "$0")/.. is not a git checkout"
+head=$(git -C "$repo" rev-parse HEAD)
 
 work=$(mktemp -d "${MAZE_FRESH_DIR:-/var/tmp}/maze-fresh.XXXXXX")
 root="$work/root"

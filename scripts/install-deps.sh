@@ -29,6 +29,28 @@ MAZE_CLANG_PACKAGES=(clang libclang-rt-14-dev llvm)
 # the package's Depends, and a window manager to grant full screen.
 MAZE_PACKAGE_PACKAGES=(desktop-file-utils appstream lintian dpkg-dev evilwm)
 
+# What each test stage calls, in one place: tests/stages/STAGE.sh installs exactly this.
+maze_stage_packages() {
+  case "$1" in
+    native) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]}" ;;
+    package) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_PACKAGE_PACKAGES[*]}" ;;
+    sanitize) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_CLANG_PACKAGES[*]}" ;;
+    fuzz) echo "${MAZE_PACKAGES[*]} ${MAZE_CLANG_PACKAGES[*]}" ;;
+    windows) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_WINDOWS_PACKAGES[*]}" ;;
+    web) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_WEB_PACKAGES[*]}" ;;
+    *) echo "install: no package list for the stage '$1'" >&2; return 2 ;;
+  esac
+}
+
+# Installs what the test stage STAGE calls.
+maze_install_stage() {
+  local packages
+  packages=$(maze_stage_packages "$1") || return
+  # The lists are package names: splitting on blanks is what is meant.
+  # shellcheck disable=SC2086
+  maze_install_packages $packages
+}
+
 # Installs whichever of the named packages is missing. Whatever fails prints one line that says
 # what, and returns non-zero: a newcomer must never see the script end in silence.
 maze_install_packages() {

@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
-maze_install_packages "${MAZE_PACKAGES[@]}" "${MAZE_CLANG_PACKAGES[@]}"
+maze_install_stage fuzz
 command -v clang++ >/dev/null || { echo "fuzz: clang++ not found" >&2; exit 1; }
 scripts/fuzz.sh 30

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
 source scripts/xvfb.sh
-maze_install_packages "${MAZE_PACKAGES[@]}" "${MAZE_TEST_PACKAGES[@]}"
+maze_install_stage native
 maze_build
 maze_start_xvfb
 (cd build && ctest --output-on-failure -j"$(nproc)")

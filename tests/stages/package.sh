@@ -10,7 +10,7 @@ repo=$(pwd)
 source "$repo/tests/e2e/checks.sh"
 source scripts/install-deps.sh
 source scripts/xvfb.sh
-maze_install_packages "${MAZE_PACKAGES[@]}" "${MAZE_TEST_PACKAGES[@]}" "${MAZE_PACKAGE_PACKAGES[@]}" || exit 1
+maze_install_stage package || exit 1
 set -e
 build="$repo/build-package"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAZE_BUILD_TESTS=OFF -DMAZE_BUILD_BENCH=OFF >/dev/null

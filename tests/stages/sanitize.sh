@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
 source scripts/xvfb.sh
-maze_install_packages "${MAZE_PACKAGES[@]}" "${MAZE_TEST_PACKAGES[@]}" "${MAZE_CLANG_PACKAGES[@]}"
+maze_install_stage sanitize
 command -v clang++ >/dev/null || { echo "sanitize: clang++ not found" >&2; exit 1; }
 
 # -O1: the sanitizers' checks need no more, and the build is the stage's main cost. The

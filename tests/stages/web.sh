@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
 source scripts/xvfb.sh
-maze_install_packages "${MAZE_PACKAGES[@]}" "${MAZE_TEST_PACKAGES[@]}" "${MAZE_WEB_PACKAGES[@]}"
+maze_install_stage web
 
 # The frames the browser must match come from the native build of the same sources.
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo

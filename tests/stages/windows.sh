@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
 source scripts/xvfb.sh
-maze_install_packages "${MAZE_PACKAGES[@]}" "${MAZE_TEST_PACKAGES[@]}" "${MAZE_WINDOWS_PACKAGES[@]}"
+maze_install_stage windows
 
 start=$(date +%s)
 scripts/build-windows.sh

@@ -132,14 +132,13 @@ echo "$me: clone of $head ready in $(($(date +%s) - start)) s"
 # --- The display ---
 display=
 if [ "$display_mode" = private ]; then
-  command -v Xvfb >/dev/null || die "Xvfb is not installed (apt-get install xvfb)"
-  n=90
-  while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 50); do [ -S "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-  [ -S "/tmp/.X11-unix/X$n" ] || die "Xvfb :$n did not start: $(tail -n 1 "$work/xvfb.log")"
-  display=":$n"
+  command -v Xvfb >/dev/null && command -v xdpyinfo >/dev/null ||
+    die "Xvfb and xdpyinfo are not installed (apt-get install xvfb x11-utils)"
+  source "$repo/scripts/xvfb.sh"
+  maze_start_xvfb || exit 1
+  xvfb_pid=$MAZE_XVFB_PID
+  trap cleanup EXIT
+  display=$DISPLAY
   echo "$me: the root's display is $display on this machine"
 elif [ -n "$display_mode" ]; then
   [ -S "/tmp/.X11-unix/X${display_mode#:}" ] || die "no X server on display $display_mode"

@@ -165,7 +165,10 @@ inside() {
   [ -n "$display" ] && env+=("DISPLAY=$display")
   # No exec: this shell is the namespace's first process, and its end ends every process
   # the command left behind.
-  chroot "$root" /usr/bin/env -i "${env[@]}" /bin/bash -c "cd /root/maze && $command_line"
+  # A command started in the background of a script has SIGINT ignored, and a shell cannot
+  # undo that; the command gets the default back, as a new machine's shell would have it.
+  chroot "$root" /usr/bin/env -i --default-signal=INT,QUIT "${env[@]}" \
+    /bin/bash -c "cd /root/maze && $command_line"
 }
 echo "$me: running in the root: $command_line"
 # In the background, so that a signal to this script is acted on at once: the cleanup then

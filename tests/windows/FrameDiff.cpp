@@ -1,6 +1,6 @@
 // Compares a frame from the Windows build with one from the Linux build of the same
-// scenario: frame-diff --ticks N [--keys SCRIPT] NAME FIRST.rgb SECOND.rgb, each file
-// 640 x 480 raw 8-bit RGB. It replays the scenario to find the eye of the last frame, and
+// scenario: frame-diff --ticks N [--keys SCRIPT] [--level N] NAME FIRST.rgb SECOND.rgb, each
+// file 640 x 480 raw 8-bit RGB. It replays the scenario to find the eye of the last frame, and
 // so the shadow quads whose edges may differ; every other pixel must match. Prints the
 // differing pixels and the largest channel difference; exit status 1 on a mismatch.
 #include <array>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/UGameMain.h"
+#include "game/UGameOptions.h"
 #include "platform/KeyState.h"
 #include "platform/Window.h"
 #include "tests/windows/ShadowTies.h"
@@ -45,9 +46,10 @@ std::vector<uint32_t> ReadRgb(const std::string& FileName) {
 }
 
 // Runs the scenario and answers the shadow quads of its last frame.
-std::vector<TShadowQuad> ReplayShadows(int32_t Ticks, const TKeyScript& Keys) {
+std::vector<TShadowQuad> ReplayShadows(int32_t Ticks, const TKeyScript& Keys, int32_t Level) {
   HWND Window = CreateOffscreenWindow(Width, Height);
   TGameMain Game;
+  Game.Level = Level;
   Game.Setup(Window, Width, Height, 16, false);
   for (int32_t Tick = 0; Tick < Ticks; ++Tick) {
     HoldKeys(Keys.KeysAt(Tick));
@@ -84,21 +86,24 @@ int main(int argc, char** argv) {
   try {
     int32_t Ticks = 0;
     TKeyScript Keys;
+    int32_t Level = FirstLevel;
     std::vector<std::string> Files;
     for (size_t Index = 0; Index < Args.size(); ++Index) {
       if (Args[Index] == "--ticks" && Index + 1 < Args.size()) {
         Ticks = ParseTicks(Args[++Index]);
       } else if (Args[Index] == "--keys" && Index + 1 < Args.size()) {
         Keys = TKeyScript::Parse(Args[++Index]);
+      } else if (Args[Index] == "--level" && Index + 1 < Args.size()) {
+        Level = ParseLevel(Args[++Index]);
       } else {
         Files.push_back(Args[Index]);
       }
     }
     if (Files.size() != 3)
-      throw std::runtime_error("usage: frame-diff --ticks N [--keys SCRIPT] NAME FIRST.rgb SECOND.rgb");
+      throw std::runtime_error("usage: frame-diff --ticks N [--keys SCRIPT] [--level N] NAME FIRST.rgb SECOND.rgb");
     const std::vector<uint32_t> First = ReadRgb(Files[1]);
     const std::vector<uint32_t> Second = ReadRgb(Files[2]);
-    const std::vector<TShadowQuad> Quads = ReplayShadows(Ticks, Keys);
+    const std::vector<TShadowQuad> Quads = ReplayShadows(Ticks, Keys, Level);
     const TFrameDiff Diff = DiffFrames(First, Second, Width, Height, Quads);
     std::cout << Files[0] << ": " << Diff.Differing << " differing pixels, largest channel difference "
               << Diff.LargestChannel << '\n';

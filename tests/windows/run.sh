@@ -48,10 +48,12 @@ make_dir() {
   echo "$dir"
 }
 
-# Starts EXE under Wine in DIR; sets game_pid (the Windows program's own process, whose
+# Starts EXE [ARGS...] under Wine in DIR; sets game_pid (the Windows program's own process, whose
 # exit status is the program's), output in DIR/out and DIR/err.
 start_game() {
-  (cd "$1" && exec wine "$2") >"$1/out" 2>"$1/err" &
+  local dir=$1
+  shift
+  (cd "$dir" && exec wine "$@") >"$dir/out" 2>"$dir/err" &
   game_pid=$!
   started+=("$game_pid")
 }
@@ -124,19 +126,21 @@ fi
 pass "Wine starts and runs maze-capture.exe ($(seconds_since "$start") s with the prefix)"
 
 # --- maze-capture.exe against the Linux maze-capture ---
-# NAME|TICKS|KEYS
+# NAME|TICKS|KEYS|LEVEL
 scenarios=(
-  "opening|1|"
-  "right-40|40|R*40"
-  "up-60-left-60|120|U*60,L*60"
-  "idle-600|600|"
-  "walk-past-wall|160|D*15,R*3,L*45,-*97"
+  "opening|1||1"
+  "right-40|40|R*40|1"
+  "up-60-left-60|120|U*60,L*60|1"
+  "idle-600|600||1"
+  "walk-past-wall|160|D*15,R*3,L*45,-*97|1"
+  "level-2|60|L*30|2"
 )
 start=$(date +%s)
 dir=$(make_dir)
+captures=$dir
 for scenario in "${scenarios[@]}"; do
-  IFS='|' read -r name ticks keys <<<"$scenario"
-  args=(--ticks "$ticks" --state)
+  IFS='|' read -r name ticks keys level <<<"$scenario"
+  args=(--ticks "$ticks" --state --level "$level")
   [ -n "$keys" ] && args+=(--keys "$keys")
   scenario_start=$(date +%s)
   if ! (cd "$dir" && wine "$capture_exe" "${args[@]}" --out "$name-windows.png") \
@@ -154,7 +158,7 @@ for scenario in "${scenarios[@]}"; do
     cmp -s <(strip_cr "$dir/$name-windows.state") "$dir/$name-linux.state"
   convert "$dir/$name-windows.png" -depth 8 "rgb:$dir/$name-windows.rgb"
   convert "$dir/$name-linux.png" -depth 8 "rgb:$dir/$name-linux.rgb"
-  diff_args=(--ticks "$ticks")
+  diff_args=(--ticks "$ticks" --level "$level")
   [ -n "$keys" ] && diff_args+=(--keys "$keys")
   if (cd "$dir" && "$linux/frame-diff" "${diff_args[@]}" "$name" "$name-windows.rgb" \
       "$name-linux.rgb") >"$dir/$name.diff" 2>&1; then
@@ -201,6 +205,43 @@ if wid=$(wine_window "$game_pid" Form1); then
   check "releasing Esc ends maze.exe with status 0 (status ${status})" [ "$status" = 0 ]
 else
   fail "window Form1 appears" "$(head -n 3 "$dir/err" | tr '\n' ' ')"
+fi
+stop_game "$game_pid"
+
+# --- The second layout, and a bad option ---
+# Only the figures move while no key is held, so the window differs little from the Linux
+# capture of the same layout and much from the first layout.
+dir=$(make_dir)
+(cd "$captures" && "$linux/maze-capture" --ticks 1 --level 1 --out opening-1.png &&
+  "$linux/maze-capture" --ticks 1 --level 2 --out opening-2.png) >/dev/null 2>&1
+start_game "$dir" "$maze_exe" --level 2
+if wid=$(wine_window "$game_pid" Form1) && wait_client_size "$wid"; then
+  sleep 2
+  import -window "$wid" "$work/level2.png"
+  to_level2=$(compare -metric AE "$work/level2.png" "$captures/opening-2.png" null: 2>&1 | cut -d' ' -f1)
+  to_level1=$(compare -metric AE "$work/level2.png" "$captures/opening-1.png" null: 2>&1 | cut -d' ' -f1)
+  check "maze.exe --level 2 plays the second layout (${to_level2} pixels off it, ${to_level1} off the first)" \
+    [ "${to_level2:-1}" -lt "$((${to_level1:-0} / 4))" ]
+  send_key "$wid" Escape 0.1
+  wait_exit "$game_pid" 20
+else
+  fail "maze.exe --level 2 shows its window" "$(head -n 3 "$dir/err" | tr '\n' ' ')"
+fi
+stop_game "$game_pid"
+
+dir=$(make_dir)
+start_game "$dir" "$maze_exe" --level 3
+if box=$(wine_window "$game_pid" maze); then
+  pass "maze.exe --level 3 shows a message box titled maze"
+  sleep 0.5
+  send_key "$box" Return 0.1
+  wait_exit "$game_pid" 20
+  check "Enter dismisses it and maze.exe ends with status 2 (status ${status})" [ "$status" = 2 ]
+  (cd "$dir" && "$linux/maze" --level 3) >/dev/null 2>"$dir/linux.err"
+  check "stderr holds the Linux build's usage lines: $(strip_cr "$dir/err" | tr '\n' ' ')" \
+    cmp -s <(strip_cr "$dir/err") "$dir/linux.err"
+else
+  fail "maze.exe --level 3 shows a message box titled maze" "$(head -n 3 "$dir/err" | tr '\n' ' ')"
 fi
 stop_game "$game_pid"
 

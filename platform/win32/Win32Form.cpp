@@ -19,6 +19,23 @@ constexpr int DefaultTop = 0;
 constexpr int DefaultWidth = 320;
 constexpr int DefaultHeight = 240;
 
+// The number of the icon in the program's resources (app/maze.rc.in); programs without one
+// (the tools) get the system's default icon.
+constexpr WORD ProgramIconId = 1;
+
+// The program's own icon at the size the system shows for Metric (large or small icons), or
+// null when the program has none. Shared icons are never destroyed.
+HICON LoadProgramIcon(int WidthMetric, int HeightMetric) {
+  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(ProgramIconId),
+                                       IMAGE_ICON, GetSystemMetrics(WidthMetric),
+                                       GetSystemMetrics(HeightMetric), LR_SHARED));
+}
+
+bool HasProgramIcon() {
+  static const bool Has = LoadProgramIcon(SM_CXICON, SM_CYICON) != nullptr;
+  return Has;
+}
+
 bool IsKeyHeld(int VirtualKey) { return (GetKeyState(VirtualKey) & 0x8000) != 0; }
 
 TShiftState CurrentShiftState() {
@@ -79,7 +96,10 @@ void RegisterFormClass() {
     Class.lpfnWndProc = &FormWindowProc;
     Class.hInstance = GetModuleHandleW(nullptr);
     Class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    Class.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+    Class.hIcon = LoadProgramIcon(SM_CXICON, SM_CYICON);
+    Class.hIconSm = LoadProgramIcon(SM_CXSMICON, SM_CYSMICON);
+    if (Class.hIcon == nullptr)
+      Class.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
     // The form's colour is the button face.
     Class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     Class.lpszClassName = FormClassName;
@@ -129,6 +149,9 @@ void TForm::Close() {
 }
 
 void TForm::SetIcon(std::span<const uint32_t> Pixels, int32_t Width, int32_t Height) {
+  // The program's own icon, drawn for every size the system shows, is the one Explorer
+  // shows too; the window keeps it.
+  if (HasProgramIcon()) return;
   if (Width <= 0 || Height <= 0 ||
       Pixels.size() != static_cast<size_t>(Width) * static_cast<size_t>(Height))
     return;

@@ -93,12 +93,50 @@ send_key() { # WINDOW KEY SECONDS_HELD
 
 capture_exe="$win/maze-capture.exe"
 maze_exe="$win/maze.exe"
-for program in "$capture_exe" "$maze_exe" "$linux/maze-capture" "$linux/maze" "$linux/frame-diff"; do
+for program in "$capture_exe" "$maze_exe" "$linux/maze-capture" "$linux/maze" "$linux/frame-diff" \
+    "$linux/make-tiles"; do
   if [ ! -x "$program" ] && [ ! -f "$program" ]; then
     fail "programs built" "$program missing"
     finish
   fi
 done
+
+# --- The program's icon and version, read back from maze.exe ---
+res="$work/resources"
+mkdir -p "$res/exe" "$res/committed"
+"$linux/make-tiles" --ico "$res/drawn.ico"
+check "packaging/icons/maze.ico is what make-tiles --ico draws" \
+  cmp -s "$res/drawn.ico" "$repo/packaging/icons/maze.ico"
+wrestool -x -t14 "$maze_exe" >"$res/exe/maze.ico" 2>"$res/wrestool.err"
+sizes=$(icotool -l "$res/exe/maze.ico" 2>/dev/null |
+  sed -n 's/.*--width=\([0-9]*\) --height=\([0-9]*\) --bit-depth=32 .*/\1x\2/p' | tr '\n' ' ')
+check "maze.exe carries a 32-bit icon of 16, 32, 48 and 256 px (${sizes})" \
+  [ "$sizes" = "16x16 32x32 48x48 256x256 " ]
+cp "$repo/packaging/icons/maze.ico" "$res/committed/maze.ico"
+icotool -x -o "$res/exe" "$res/exe/maze.ico" 2>/dev/null
+icotool -x -o "$res/committed" "$res/committed/maze.ico" 2>/dev/null
+check "and its pictures are make-tiles' icon" diff -r -x maze.ico "$res/exe" "$res/committed"
+
+# The version resource: its strings (UTF-16) and its fixed part, against the project's
+# version as CMake holds it.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$win/CMakeCache.txt")
+wrestool -x --raw -t16 "$maze_exe" >"$res/version.bin" 2>>"$res/wrestool.err"
+iconv -f UTF-16LE -t UTF-8 "$res/version.bin" 2>/dev/null | tr -c '[:print:]' '\n' |
+  grep -v '^$' >"$res/version.txt"
+value_of() { awk -v name="$1" 'found { print; exit } $0 == name { found = 1 }' "$res/version.txt"; }
+for entry in "ProductName=Maze" "FileDescription=Maze, a top-down maze game" \
+    "FileVersion=$version" "ProductVersion=$version" "OriginalFilename=maze.exe"; do
+  check "maze.exe's version resource: ${entry}" [ "$(value_of "${entry%%=*}")" = "${entry#*=}" ]
+done
+IFS=. read -r major minor patch tweak <<<"$version"
+# After the fixed part's signature: its layout version, then the file version's high and
+# low words, then the product version's.
+fixed=$(od -An -tx4 -v -w4 "$res/version.bin" | tr -d ' ' |
+  awk '$0 == "feef04bd" { found = NR } found && NR > found + 1 && NR <= found + 5 { printf "%s ", $0 }')
+high=$(printf '%08x' $(((${major:-0} << 16) | ${minor:-0})))
+low=$(printf '%08x' $(((${patch:-0} << 16) | ${tweak:-0})))
+check "and its fixed file and product version are ${version} (${fixed})" \
+  [ "$fixed" = "$high $low $high $low " ]
 
 # --- Wine itself ---
 start=$(date +%s)
@@ -188,6 +226,15 @@ start_game "$dir" "$maze_exe"
 if wid=$(wine_window "$game_pid" Form1); then
   pass "window Form1 appears ($(seconds_since "$start") s)"
   check "client area becomes 640 x 480" wait_client_size "$wid"
+  # Wine hands the window's icons to X: the first is the 32 px one, as width, height, then
+  # one 0xAARRGGBB number per pixel.
+  xprop -id "$wid" -f _NET_WM_ICON 32c ' = $0+\n' _NET_WM_ICON 2>/dev/null | sed 's/.* = //' |
+    tr ',' '\n' | tr -d ' ' | sed -n '3,1026p' >"$res/window-icon.txt"
+  convert "$res/exe/maze_2_32x32x32.png" -depth 8 txt:- 2>/dev/null |
+    awk -F'[(),]' 'NR > 1 { printf "%.0f\n", $6 * 16777216 + $3 * 65536 + $4 * 256 + $5 }' \
+    >"$res/program-icon.txt"
+  check "the window's 32 px icon is the program's" \
+    cmp -s "$res/window-icon.txt" "$res/program-icon.txt"
   # The game is running once its first frames are drawn; keep still, then walk.
   sleep 2
   import -window "$wid" "$work/still1.png"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win32/Win32ApplicationState.h"
+#include "platform/win32/Win32FittedPresent.h"
 #include "platform/win32/Win32FormImpl.h"
 #include "platform/win32/Win32Timers.h"
 
@@ -50,8 +51,55 @@ TForm* FormOf(HWND Window) {
   return reinterpret_cast<TForm*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
 }
 
+// Full screen is a borderless window covering the monitor that holds the window; the frame
+// is fitted into it when presented (platform/FrameTap.h). Leaving restores the frame, place
+// and size the window had.
+void ToggleFullscreen(TForm::TImpl& Impl) {
+  const HWND Window = Impl.Window;
+  if (!Impl.Fullscreen) {
+    MONITORINFO Monitor{};
+    Monitor.cbSize = sizeof(Monitor);
+    Impl.Placement.length = sizeof(Impl.Placement);
+    if (!GetMonitorInfoW(MonitorFromWindow(Window, MONITOR_DEFAULTTONEAREST), &Monitor) ||
+        !GetWindowPlacement(Window, &Impl.Placement))
+      return;
+    Impl.WindowedStyle = GetWindowLongPtrW(Window, GWL_STYLE);
+    SetWindowLongPtrW(Window, GWL_STYLE,
+                      (Impl.WindowedStyle & ~static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW)) | WS_POPUP);
+    const RECT& Area = Monitor.rcMonitor;
+    SetWindowPos(Window, HWND_TOP, Area.left, Area.top, Area.right - Area.left,
+                 Area.bottom - Area.top, SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    Impl.Fullscreen = true;
+    return;
+  }
+  SetWindowLongPtrW(Window, GWL_STYLE, Impl.WindowedStyle);
+  SetWindowPlacement(Window, &Impl.Placement);
+  SetWindowPos(Window, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+  Impl.Fullscreen = false;
+}
+
+// Bit 30 of a key message: the key was already down, so this one is the keyboard's repeat.
+bool IsRepeat(LPARAM LParam) { return (static_cast<uint64_t>(LParam) & (1u << 30)) != 0; }
+// Bit 29 of a system key message: Alt is held.
+bool IsAltHeld(LPARAM LParam) { return (static_cast<uint64_t>(LParam) & (1u << 29)) != 0; }
+
 LRESULT HandleMessage(TForm& Form, HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
   switch (Message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      // F11, and Alt+Enter as Windows players know it, switch full screen before the form
+      // sees any key; a held key switches once.
+      if (WParam == VK_F11 || (Message == WM_SYSKEYDOWN && WParam == VK_RETURN && IsAltHeld(LParam))) {
+        if (!IsRepeat(LParam)) ToggleFullscreen(Form.Impl());
+        return 0;
+      }
+      break;
+    case WM_SYSCHAR:
+      // Alt+Enter's character would make the system beep: a window without a menu has no
+      // use for it.
+      if (WParam == '\r') return 0;
+      break;
     case WM_CLOSE:
       // The close box and the system menu take the same road as Close; the window itself
       // stays until the application destroys the form.
@@ -123,6 +171,7 @@ TForm::TForm() : FImpl(std::make_unique<TImpl>()) {
 
 TForm::~TForm() {
   UnregisterTimersOf(this);
+  ForgetFittedPresent(FImpl->Window);
   // No message may reach a form that is being taken apart.
   SetWindowLongPtrW(FImpl->Window, GWLP_USERDATA, 0);
   DestroyWindow(FImpl->Window);

@@ -77,6 +77,42 @@ wait_client_size() {
   return 1
 }
 
+# The window's place and client size as "X Y W H".
+window_place() {
+  xwininfo -id "$1" 2>/dev/null |
+    awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# Waits up to 10 s for window ID to have the client size "W H".
+wait_size() {
+  for _ in $(seq 1 100); do
+    [ "$(client_size "$1")" = "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Alt+Enter as a person presses it: Alt first, Enter, then both released.
+send_alt_enter() {
+  xdotool keydown --window "$1" Alt_L Return 2>/dev/null
+  sleep 0.1
+  xdotool keyup --window "$1" Return Alt_L 2>/dev/null
+}
+
+# Checks that SHOT.png (a screenshot, or its crop) is the 640 x 480 frame of some tick of the
+# game in DIR, enlarged SCALE times, but for shadow-edge ties; LABEL names the check.
+check_enlarged_frame() { # LABEL DIR SHOT.png SCALE [FRAME-DIFF ARGS...]
+  local label=$1 dir=$2 shot=$3 scale=$4
+  shift 4
+  convert "$shot" -depth 8 "rgb:${shot%.png}.rgb"
+  if (cd "$dir" && "$linux/frame-diff" --find-tick 100000 --scale "$scale" "$@" "$label" \
+      "${shot%.png}.rgb") >"${shot%.png}.diff" 2>&1; then
+    pass "$(head -n 1 "${shot%.png}.diff")"
+  else
+    fail "$label: the Linux frame enlarged ${scale} times" "$(tr '\n' ' ' <"${shot%.png}.diff")"
+  fi
+}
+
 # Pixels differing between two screenshots in the corridor left of the player's start
 # (x 164 to 307, y 224 to 247), where the player walks when Left is held.
 strip_difference() {
@@ -292,7 +328,7 @@ else
 fi
 stop_game "$game_pid"
 
-# --- The close box ---
+# --- Full screen (F11, Alt+Enter), then the close box ---
 send_close="$work/send-close"
 if ! c++ -std=c++20 -O1 -o "$send_close" "$repo/tests/e2e/SendClose.cpp" -lX11 2>"$work/cc.log"; then
   fail "close helper builds" "$(head -n 3 "$work/cc.log")"
@@ -301,6 +337,36 @@ dir=$(make_dir)
 start_game "$dir" "$maze_exe"
 if wid=$(wine_window "$game_pid" Form1) && wait_client_size "$wid"; then
   sleep 1
+  windowed=$(window_place "$wid")
+  for toggle in F11 Alt+Enter; do
+    if [ "$toggle" = F11 ]; then send_key "$wid" F11 0.1; else send_alt_enter "$wid"; fi
+    if wait_size "$wid" "1280 1024"; then
+      pass "$toggle: the window covers the 1280 x 1024 screen ($(window_place "$wid"))"
+    else
+      fail "$toggle: the window covers the 1280 x 1024 screen" "$(window_place "$wid")"
+    fi
+    if [ "$toggle" = F11 ]; then
+      # The frame doubled fills 1280 x 960; 32 black rows above and below.
+      sleep 1
+      import -window root "$work/fullscreen.png"
+      check "F11: 32 black rows above and below the frame" \
+        all_black "$work/fullscreen.png" 1280x32+0+0 1280x32+0+992
+      convert "$work/fullscreen.png" -crop 1280x960+0+32 +repage "$work/fullscreen-frame.png"
+      check_enlarged_frame fullscreen "$dir" "$work/fullscreen-frame.png" 2
+      # The search must not find a frame for one a game pixel out of place.
+      convert "$work/fullscreen-frame.png" -roll +2+0 -depth 8 "rgb:$work/rolled.rgb"
+      if (cd "$dir" && "$linux/frame-diff" --find-tick 2000 --scale 2 rolled "$work/rolled.rgb") \
+          >"$work/rolled.diff" 2>&1; then
+        fail "a full-screen shot shifted by one game pixel matches no frame" "$(head -n 1 "$work/rolled.diff")"
+      else
+        pass "a full-screen shot shifted by one game pixel matches no frame"
+      fi
+    fi
+    if [ "$toggle" = F11 ]; then send_key "$wid" F11 0.1; else send_alt_enter "$wid"; fi
+    wait_size "$wid" "640 480"
+    check "$toggle again: the window is 640 x 480 where it was ($(window_place "$wid"), before: ${windowed})" \
+      [ "$(window_place "$wid")" = "$windowed" ]
+  done
   "$send_close" "$wid"
   wait_exit "$game_pid" 20
   check "the close box ends maze.exe with status 0 (status ${status})" [ "$status" = 0 ]

@@ -129,25 +129,26 @@ std::vector<TShadowQuad> ReplayShadows(int32_t Ticks, const TKeyScript& Keys, in
   return ShadowsNow(Replay.Game);
 }
 
-bool IsTieOnly(const TFrameDiff& Diff) { return Diff.Unexplained == 0 && Diff.Differing <= TieLimit; }
-
 // Plays up to MaxTicks ticks with no key held and answers the first tick whose frame equals
-// Shot but for ties, or 0 and the closest frame's comparison.
+// Shot but for ties, with its comparison; or 0, with the closest frame's differing pixels.
 int32_t FindTick(std::span<const uint32_t> Shot, int32_t MaxTicks, int32_t Level, TFrameDiff& Diff) {
   TReplay Replay(Level);
-  int32_t Closest = 0;
+  Diff = TFrameDiff{};
+  Diff.Differing = -1;
   for (int32_t Tick = 1; Tick <= MaxTicks; ++Tick) {
     Replay.Game.Tick();
-    const std::vector<TShadowQuad> Quads = ShadowsNow(Replay.Game);
-    TFrameDiff Now = DiffFrames(Shot, Replay.Frame(), Width, Height, Quads);
-    if (IsTieOnly(Now)) {
-      Diff = std::move(Now);
-      return Tick;
+    const std::vector<uint32_t> Frame = Replay.Frame();
+    int32_t Differing = 0;
+    for (size_t Index = 0; Index < Frame.size(); ++Index) Differing += Frame[Index] != Shot[Index];
+    // Telling ties from other differences is slow; most frames fail on the count alone.
+    if (Differing <= TieLimit) {
+      TFrameDiff Now = DiffFrames(Shot, Frame, Width, Height, ShadowsNow(Replay.Game));
+      if (Now.Unexplained == 0) {
+        Diff = std::move(Now);
+        return Tick;
+      }
     }
-    if (Closest == 0 || Now.Differing < Diff.Differing) {
-      Closest = Tick;
-      Diff = std::move(Now);
-    }
+    if (Diff.Differing < 0 || Differing < Diff.Differing) Diff.Differing = Differing;
   }
   return 0;
 }
@@ -207,8 +208,7 @@ int main(int argc, char** argv) {
       const int32_t Area = Scale * Scale;
       if (Tick == 0) {
         std::cout << Files[0] << ": equals no frame of the first " << MaxTicks
-                  << " ticks; the closest differs in " << Diff.Differing << " pixels ("
-                  << Diff.Unexplained << " not shadow-edge ties)\n";
+                  << " ticks; the closest differs in " << Diff.Differing << " pixels\n";
         return 1;
       }
       std::cout << Files[0] << ": the frame of tick " << Tick << " enlarged " << Scale

@@ -282,7 +282,8 @@ if wid=$(wine_window "$game_pid" Form1); then
   sleep 0.5
   import -window "$wid" "$work/moved.png"
   moved=$(strip_difference "$work/still2.png" "$work/moved.png")
-  check "holding Left walks the player into it (${moved} pixels changed)" [ "${moved:-0}" -gt 100 ]
+  check "holding Left walks the player into it, with XInput and no controller (${moved} pixels changed)" \
+    [ "${moved:-0}" -gt 100 ]
   send_key "$wid" Escape 0.1
   wait_exit "$game_pid" 20
   check "releasing Esc ends maze.exe with status 0 (status ${status})" [ "$status" = 0 ]
@@ -399,13 +400,20 @@ if unzip -q "$zip_file" -d "$work/unzipped"; then
   dir="$work/unzipped/maze-windows-x86_64"
   check "the zip holds maze.exe, tiles.bmp and README.txt" \
     test -f "$dir/maze.exe" -a -f "$dir/tiles.bmp" -a -f "$dir/README.txt"
-  start_game "$dir" "$dir/maze.exe"
+  # Without the XInput DLLs, as on a Windows that lacks them, the game plays with the keyboard.
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;xinput1_4,xinput9_1_0=" start_game "$dir" "$dir/maze.exe"
   if wid=$(wine_window "$game_pid" Form1) && wait_client_size "$wid"; then
     sleep 2
     import -window "$wid" "$work/unzipped.png"
     # Without its tile sheet the game draws only the clear colour and the shadows.
     colours=$(identify -format '%k' "$work/unzipped.png")
     check "maze.exe from the zip draws its tile sheet (${colours} colours)" [ "${colours:-0}" -gt 50 ]
+    send_key "$wid" Left 1.5
+    sleep 0.5
+    import -window "$wid" "$work/unzipped-moved.png"
+    moved=$(strip_difference "$work/unzipped.png" "$work/unzipped-moved.png")
+    check "without the XInput DLLs Left still walks the player (${moved} pixels changed)" \
+      [ "${moved:-0}" -gt 100 ]
     send_key "$wid" Escape 0.1
     wait_exit "$game_pid" 20
     check "and ends on Esc with status 0 (status ${status})" [ "$status" = 0 ]

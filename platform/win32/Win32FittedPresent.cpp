@@ -9,12 +9,17 @@
 
 #include "platform/ComPtr.h"
 #include "platform/FrameFit.h"
+#include "platform/win32/Win32DisplayScale.h"
 #include "platform/win32/Win32FittedPresent.h"
 
 namespace {
 
 struct TFittedChain {
   HWND Window = nullptr;
+  // The frame's size, known from the first frame presented; the window is fitted to the
+  // display's scale then, and again when its DPI changes.
+  int32_t FrameWidth = 0;
+  int32_t FrameHeight = 0;
   // The chain keeps its device alive, so the device's address names it safely.
   IDirect3DDevice9* Device = nullptr;
   TComPtr<IDirect3DSwapChain9> Chain;
@@ -33,7 +38,8 @@ TFittedChain& ChainOf(HWND Window) {
   const auto Found = std::find_if(All.begin(), All.end(),
                                   [Window](const TFittedChain& C) { return C.Window == Window; });
   if (Found != All.end()) return *Found;
-  All.push_back(TFittedChain{Window, nullptr, nullptr, 0, 0});
+  All.push_back(TFittedChain{});
+  All.back().Window = Window;
   return All.back();
 }
 
@@ -61,23 +67,31 @@ bool MakeChain(IDirect3DDevice9& Device, HWND Window, UINT Width, UINT Height, D
 }  // namespace
 
 bool PresentFitted(IDirect3DDevice9& Device, HWND Window, HRESULT& Result) {
-  RECT Client{};
-  if (Window == nullptr || !GetClientRect(Window, &Client)) return false;
-  const auto ClientWidth = static_cast<UINT>(std::max<LONG>(Client.right - Client.left, 0));
-  const auto ClientHeight = static_cast<UINT>(std::max<LONG>(Client.bottom - Client.top, 0));
+  if (Window == nullptr) return false;
   TComPtr<IDirect3DSurface9> Frame;
   D3DSURFACE_DESC Desc{};
   if (Device.GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, Frame.ReleaseAndGetAddressOf()) !=
           D3D_OK ||
       Frame->GetDesc(&Desc) != D3D_OK)
     return false;
+  TFittedChain& Fitted = ChainOf(Window);
+  if (Fitted.FrameWidth == 0) {
+    // The first frame: on a scaled display the window grows to a whole multiple of it.
+    Fitted.FrameWidth = static_cast<int32_t>(Desc.Width);
+    Fitted.FrameHeight = static_cast<int32_t>(Desc.Height);
+    FitClientToDisplayScale(Window, Fitted.FrameWidth, Fitted.FrameHeight, WindowDpi(Window));
+  }
+  RECT Client{};
+  if (!GetClientRect(Window, &Client)) return false;
+  const auto ClientWidth = static_cast<UINT>(std::max<LONG>(Client.right - Client.left, 0));
+  const auto ClientHeight = static_cast<UINT>(std::max<LONG>(Client.bottom - Client.top, 0));
   // A minimised window has no client area; the device's own Present copes with that.
   if ((ClientWidth == Desc.Width && ClientHeight == Desc.Height) || ClientWidth == 0 ||
       ClientHeight == 0) {
-    ForgetFittedPresent(Window);
+    Fitted.Chain = nullptr;
+    Fitted.Device = nullptr;
     return false;
   }
-  TFittedChain& Fitted = ChainOf(Window);
   if (Fitted.Device != &Device || Fitted.Width != ClientWidth || Fitted.Height != ClientHeight) {
     Fitted.Chain = nullptr;
     Fitted.Device = nullptr;
@@ -96,6 +110,11 @@ bool PresentFitted(IDirect3DDevice9& Device, HWND Window, HRESULT& Result) {
   Result = Device.StretchRect(Frame.Get(), nullptr, Target.Get(), &Place, D3DTEXF_POINT);
   if (Result == D3D_OK) Result = Fitted.Chain->Present(nullptr, nullptr, Window, nullptr, 0);
   return true;
+}
+
+void RefitToDisplayScale(HWND Window, UINT Dpi) {
+  const TFittedChain& Fitted = ChainOf(Window);
+  if (Fitted.FrameWidth > 0) FitClientToDisplayScale(Window, Fitted.FrameWidth, Fitted.FrameHeight, Dpi);
 }
 
 void ForgetFittedPresent(HWND Window) {

@@ -3,6 +3,9 @@
 
 #include "platform/Win32Api.h"
 
-// Releases the window's chain, and with it its hold on the device: before the window goes
-// away, or once its client area has the frame's size again.
+// Forgets the window, releasing its chain and with it its hold on the device: before the
+// window goes away.
 void ForgetFittedPresent(HWND Window);
+// Fits the window again to a whole multiple of its frame for a display of Dpi, once the
+// window has moved to another monitor; nothing before its first frame.
+void RefitToDisplayScale(HWND Window, UINT Dpi);

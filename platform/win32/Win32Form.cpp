@@ -95,6 +95,17 @@ LRESULT HandleMessage(TForm& Form, HWND Window, UINT Message, WPARAM WParam, LPA
         return 0;
       }
       break;
+    case WM_DPICHANGED:
+      // Moved to a monitor of another scale: the system's suggested place, then the client
+      // area a whole multiple of the frame again. Full screen covers the new monitor as it is.
+      if (!Form.Impl().Fullscreen) {
+        const auto* Suggested = reinterpret_cast<const RECT*>(LParam);
+        SetWindowPos(Window, nullptr, Suggested->left, Suggested->top,
+                     Suggested->right - Suggested->left, Suggested->bottom - Suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        RefitToDisplayScale(Window, LOWORD(WParam));
+      }
+      return 0;
     case WM_SYSCHAR:
       // Alt+Enter's character would make the system beep: a window without a menu has no
       // use for it.

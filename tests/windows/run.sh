@@ -189,6 +189,9 @@ fi
 # Wine's Direct3D worker thread stalls single frames for seconds on a loaded two-core
 # machine; drawing on the calling thread keeps the game's pace even.
 wine reg add 'HKCU\Software\Wine\Direct3D' /v csmt /t REG_DWORD /d 0 /f >/dev/null 2>&1
+# The displays are at 100 % (96 dpi) but where a check sets another scale.
+set_dpi() { wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1; }
+set_dpi 96
 # One server for every run below, instead of one started and stopped per program.
 wineserver -p 2>/dev/null
 wine "$capture_exe" --bogus >"$work/start.out" 2>"$work/start.err"
@@ -424,5 +427,24 @@ if unzip -q "$zip_file" -d "$work/unzipped"; then
 else
   fail "the zip unpacks" "$zip_file"
 fi
+
+# --- A display at 200 % (192 dpi): the window grows to twice the frame, crisply ---
+set_dpi 192
+dir=$(make_dir)
+start_game "$dir" "$maze_exe"
+if wid=$(wine_window "$game_pid" Form1) && wait_size "$wid" "1280 960"; then
+  pass "at 192 dpi the client area is 1280 x 960 ($(window_place "$wid"))"
+  sleep 1
+  import -window "$wid" "$work/dpi192.png"
+  check_enlarged_frame dpi-192 "$dir" "$work/dpi192.png" 2
+  send_key "$wid" Escape 0.1
+  wait_exit "$game_pid" 20
+  check "and Esc ends maze.exe with status 0 (status ${status})" [ "$status" = 0 ]
+else
+  fail "at 192 dpi the client area is 1280 x 960" \
+    "$( [ -n "${wid:-}" ] && window_place "$wid") $(head -n 3 "$dir/err" | tr '\n' ' ')"
+fi
+stop_game "$game_pid"
+set_dpi 96
 
 finish

@@ -101,9 +101,9 @@ bool PresentFitted(IDirect3DDevice9& Device, HWND Window, HRESULT& Result) {
   if (Fitted.Chain->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, Target.ReleaseAndGetAddressOf()) !=
       D3D_OK)
     return false;
-  const TFrameRect Fit = FitFrame(static_cast<int32_t>(ClientWidth),
-                                  static_cast<int32_t>(ClientHeight),
-                                  static_cast<int32_t>(Desc.Width), static_cast<int32_t>(Desc.Height));
+  const TFrameRect Fit =
+      FitFrame(static_cast<int32_t>(ClientWidth), static_cast<int32_t>(ClientHeight),
+               static_cast<int32_t>(Desc.Width), static_cast<int32_t>(Desc.Height));
   const RECT Place{Fit.Left, Fit.Top, Fit.Left + Fit.Width, Fit.Top + Fit.Height};
   // The bars: the whole chain black, then the frame over it.
   Device.ColorFill(Target.Get(), nullptr, D3DCOLOR_XRGB(0, 0, 0));
@@ -114,7 +114,8 @@ bool PresentFitted(IDirect3DDevice9& Device, HWND Window, HRESULT& Result) {
 
 void RefitToDisplayScale(HWND Window, UINT Dpi) {
   const TFittedChain& Fitted = ChainOf(Window);
-  if (Fitted.FrameWidth > 0) FitClientToDisplayScale(Window, Fitted.FrameWidth, Fitted.FrameHeight, Dpi);
+  if (Fitted.FrameWidth > 0)
+    FitClientToDisplayScale(Window, Fitted.FrameWidth, Fitted.FrameHeight, Dpi);
 }
 
 void ForgetFittedPresent(HWND Window) {

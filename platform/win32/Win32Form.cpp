@@ -64,8 +64,9 @@ void ToggleFullscreen(TForm::TImpl& Impl) {
         !GetWindowPlacement(Window, &Impl.Placement))
       return;
     Impl.WindowedStyle = GetWindowLongPtrW(Window, GWL_STYLE);
-    SetWindowLongPtrW(Window, GWL_STYLE,
-                      (Impl.WindowedStyle & ~static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW)) | WS_POPUP);
+    const LONG_PTR Borderless =
+        (Impl.WindowedStyle & ~static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW)) | WS_POPUP;
+    SetWindowLongPtrW(Window, GWL_STYLE, Borderless);
     const RECT& Area = Monitor.rcMonitor;
     SetWindowPos(Window, HWND_TOP, Area.left, Area.top, Area.right - Area.left,
                  Area.bottom - Area.top, SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
@@ -90,7 +91,8 @@ LRESULT HandleMessage(TForm& Form, HWND Window, UINT Message, WPARAM WParam, LPA
     case WM_SYSKEYDOWN:
       // F11, and Alt+Enter as Windows players know it, switch full screen before the form
       // sees any key; a held key switches once.
-      if (WParam == VK_F11 || (Message == WM_SYSKEYDOWN && WParam == VK_RETURN && IsAltHeld(LParam))) {
+      if (WParam == VK_F11 ||
+          (Message == WM_SYSKEYDOWN && WParam == VK_RETURN && IsAltHeld(LParam))) {
         if (!IsRepeat(LParam)) ToggleFullscreen(Form.Impl());
         return 0;
       }

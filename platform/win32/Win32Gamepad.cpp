@@ -77,7 +77,8 @@ void ReadPads(TPads& State) {
 }  // namespace
 
 bool IsGamepadArrowDown(int32_t VirtualKey) {
-  if (VirtualKey != VK_LEFT && VirtualKey != VK_UP && VirtualKey != VK_RIGHT && VirtualKey != VK_DOWN)
+  if (VirtualKey != VK_LEFT && VirtualKey != VK_UP && VirtualKey != VK_RIGHT &&
+      VirtualKey != VK_DOWN)
     return false;
   TPads& State = Pads();
   if (State.GetState == nullptr) return false;

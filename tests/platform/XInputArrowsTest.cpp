@@ -41,7 +41,8 @@ const TCase Cases[] = {
     {"StickOnTheZone", LeftStick(StickDeadZone, -StickDeadZone), {}},
     {"StickWornAtRest", LeftStick(3000, -2500), {}},
     {"RightStickAndTriggers", TXInputGamepad{0, 255, 255, 0, 0, 32767, -32768}, {}},
-    {"DPadAgainstTheStick", TXInputGamepad{XInputDPadLeft, 0, 0, 32767, 0, 0, 0}, {VK_LEFT, VK_RIGHT}},
+    {"DPadAgainstTheStick", TXInputGamepad{XInputDPadLeft, 0, 0, 32767, 0, 0, 0},
+     {VK_LEFT, VK_RIGHT}},
 };
 
 class XInputArrows : public testing::TestWithParam<TCase> {};

@@ -131,7 +131,8 @@ std::vector<TShadowQuad> ReplayShadows(int32_t Ticks, const TKeyScript& Keys, in
 
 // Plays up to MaxTicks ticks with no key held and answers the first tick whose frame equals
 // Shot but for ties, with its comparison; or 0, with the closest frame's differing pixels.
-int32_t FindTick(std::span<const uint32_t> Shot, int32_t MaxTicks, int32_t Level, TFrameDiff& Diff) {
+int32_t FindTick(std::span<const uint32_t> Shot, int32_t MaxTicks, int32_t Level,
+                 TFrameDiff& Diff) {
   TReplay Replay(Level);
   Diff = TFrameDiff{};
   Diff.Differing = -1;
@@ -213,13 +214,15 @@ int main(int argc, char** argv) {
       }
       std::cout << Files[0] << ": the frame of tick " << Tick << " enlarged " << Scale
                 << " times but for " << Diff.Differing * Area << " differing pixels ("
-                << Diff.Differing << " shadow-edge ties of the frame), largest channel difference "
+                << Diff.Differing
+                << " shadow-edge ties of the frame), largest channel difference "
                 << Diff.LargestChannel << '\n';
       return 0;
     }
     if (Files.size() != 3)
-      throw std::runtime_error("usage: frame-diff --ticks N [--keys SCRIPT] [--level N] NAME FIRST.rgb SECOND.rgb"
-                               " | frame-diff --find-tick MAX [--scale K] [--level N] NAME SHOT.rgb");
+      throw std::runtime_error(
+          "usage: frame-diff --ticks N [--keys SCRIPT] [--level N] NAME FIRST.rgb SECOND.rgb"
+          " | frame-diff --find-tick MAX [--scale K] [--level N] NAME SHOT.rgb");
     const std::vector<uint32_t> First = ReadRgb(Files[1]);
     const std::vector<uint32_t> Second = ReadRgb(Files[2]);
     const std::vector<TShadowQuad> Quads = ReplayShadows(Ticks, Keys, Level);

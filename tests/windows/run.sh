@@ -371,6 +371,10 @@ if wid=$(wine_window "$game_pid" Form1) && wait_client_size "$wid"; then
     check "$toggle again: the window is 640 x 480 where it was ($(window_place "$wid"), before: ${windowed})" \
       [ "$(window_place "$wid")" = "$windowed" ]
   done
+  # Back in the window the frame is shown as it is again.
+  sleep 1
+  import -window "$wid" "$work/windowed-again.png"
+  check_enlarged_frame windowed-again "$dir" "$work/windowed-again.png" 1
   "$send_close" "$wid"
   wait_exit "$game_pid" 20
   check "the close box ends maze.exe with status 0 (status ${status})" [ "$status" = 0 ]

@@ -1,18 +1,19 @@
 // Program entry: the command line, then the program's run.
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/Program.h"
 #include "app/Unit1.h"
 #include "game/UUsageError.h"
+#include "platform/StartupReport.h"
 
 int main(int argc, char** argv) {
   try {
     const std::vector<std::string> Words(argv + (argc > 0 ? 1 : 0), argv + argc);
     GameOptions = ParseGameArgs(Words);
   } catch (const TUsageError& Error) {
-    std::cerr << "maze: " << Error.what() << '\n' << GameUsage << '\n';
+    // On Windows a double-clicked program has no console: the message box carries the line.
+    ReportStartupFailure("maze", "maze: " + std::string(Error.what()) + '\n' + GameUsage);
     return 2;
   }
   return RunProgram();

@@ -402,6 +402,8 @@ bool TD3DDevice::EndScene() { return FDevice && FDevice->EndScene() == D3D_OK; }
 bool TD3DDevice::Present() {
   if (!FDevice) return false;
   TapFrameBeforePresent(*FDevice.Get(), FHandle);
+  HRESULT Result = D3D_OK;
+  if (PresentFitted(*FDevice.Get(), FHandle, Result)) return Result == D3D_OK;
   return FDevice->Present(nullptr, nullptr, FHandle, nullptr) == D3D_OK;
 }
 

@@ -38,7 +38,8 @@ public:
   void SetBounds(int32_t Left, int32_t Top, int32_t Width, int32_t Height);
   void SetCaption(const std::string& Caption);
   // The window's icon: Width x Height pixels, 0xAARRGGBB, top row first. Empty pixels, or a
-  // platform that cannot take them, leave the default icon.
+  // platform that cannot take them, leave the default icon; a program that carries its own
+  // icon (the Windows game) keeps that one.
   void SetIcon(std::span<const uint32_t> Pixels, int32_t Width, int32_t Height);
   // Closes the form; closing the main form ends the message loop. The close box takes
   // the same road.

@@ -10,10 +10,11 @@ MAZE_DEV_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)
 MAZE_PACKAGES=("${MAZE_PLAY_PACKAGES[@]}" "${MAZE_DEV_PACKAGES[@]}")
 MAZE_TEST_PACKAGES=(xvfb xauth xdotool x11-utils x11-apps imagemagick time)
 # The Windows cross-build (mingw-w64, nasm for libjpeg-turbo's SIMD, dpkg-dev for
-# apt-get source, zip) and Wine to run what it builds.
+# apt-get source, zip), Wine to run what it builds, and icoutils to read the program's icon
+# and version back.
 MAZE_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64 nasm dpkg-dev zip unzip
-  wine wine64
+  wine wine64 icoutils
 )
 # The browser build (scripts/build-web.sh) and its tests: Emscripten and node, dpkg-dev for
 # libjpeg-turbo's source package, GoogleTest's sources, headless Chromium driven by Selenium.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win32/Win32ApplicationState.h"
+#include "platform/win32/Win32FittedPresent.h"
 #include "platform/win32/Win32FormImpl.h"
 #include "platform/win32/Win32Timers.h"
 
@@ -18,6 +19,23 @@ constexpr int DefaultLeft = 0;
 constexpr int DefaultTop = 0;
 constexpr int DefaultWidth = 320;
 constexpr int DefaultHeight = 240;
+
+// The number of the icon in the program's resources (app/maze.rc.in); programs without one
+// (the tools) get the system's default icon.
+constexpr WORD ProgramIconId = 1;
+
+// The program's own icon at the size the system shows for Metric (large or small icons), or
+// null when the program has none. Shared icons are never destroyed.
+HICON LoadProgramIcon(int WidthMetric, int HeightMetric) {
+  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(ProgramIconId),
+                                       IMAGE_ICON, GetSystemMetrics(WidthMetric),
+                                       GetSystemMetrics(HeightMetric), LR_SHARED));
+}
+
+bool HasProgramIcon() {
+  static const bool Has = LoadProgramIcon(SM_CXICON, SM_CYICON) != nullptr;
+  return Has;
+}
 
 bool IsKeyHeld(int VirtualKey) { return (GetKeyState(VirtualKey) & 0x8000) != 0; }
 
@@ -33,8 +51,68 @@ TForm* FormOf(HWND Window) {
   return reinterpret_cast<TForm*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
 }
 
+// Full screen is a borderless window covering the monitor that holds the window; the frame
+// is fitted into it when presented (platform/FrameTap.h). Leaving restores the frame, place
+// and size the window had.
+void ToggleFullscreen(TForm::TImpl& Impl) {
+  const HWND Window = Impl.Window;
+  if (!Impl.Fullscreen) {
+    MONITORINFO Monitor{};
+    Monitor.cbSize = sizeof(Monitor);
+    Impl.Placement.length = sizeof(Impl.Placement);
+    if (!GetMonitorInfoW(MonitorFromWindow(Window, MONITOR_DEFAULTTONEAREST), &Monitor) ||
+        !GetWindowPlacement(Window, &Impl.Placement))
+      return;
+    Impl.WindowedStyle = GetWindowLongPtrW(Window, GWL_STYLE);
+    const LONG_PTR Borderless =
+        (Impl.WindowedStyle & ~static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW)) | WS_POPUP;
+    SetWindowLongPtrW(Window, GWL_STYLE, Borderless);
+    const RECT& Area = Monitor.rcMonitor;
+    SetWindowPos(Window, HWND_TOP, Area.left, Area.top, Area.right - Area.left,
+                 Area.bottom - Area.top, SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    Impl.Fullscreen = true;
+    return;
+  }
+  SetWindowLongPtrW(Window, GWL_STYLE, Impl.WindowedStyle);
+  SetWindowPlacement(Window, &Impl.Placement);
+  SetWindowPos(Window, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+  Impl.Fullscreen = false;
+}
+
+// Bit 30 of a key message: the key was already down, so this one is the keyboard's repeat.
+bool IsRepeat(LPARAM LParam) { return (static_cast<uint64_t>(LParam) & (1u << 30)) != 0; }
+// Bit 29 of a system key message: Alt is held.
+bool IsAltHeld(LPARAM LParam) { return (static_cast<uint64_t>(LParam) & (1u << 29)) != 0; }
+
 LRESULT HandleMessage(TForm& Form, HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
   switch (Message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      // F11, and Alt+Enter as Windows players know it, switch full screen before the form
+      // sees any key; a held key switches once.
+      if (WParam == VK_F11 ||
+          (Message == WM_SYSKEYDOWN && WParam == VK_RETURN && IsAltHeld(LParam))) {
+        if (!IsRepeat(LParam)) ToggleFullscreen(Form.Impl());
+        return 0;
+      }
+      break;
+    case WM_DPICHANGED:
+      // Moved to a monitor of another scale: the system's suggested place, then the client
+      // area a whole multiple of the frame again. Full screen covers the new monitor as it is.
+      if (!Form.Impl().Fullscreen) {
+        const auto* Suggested = reinterpret_cast<const RECT*>(LParam);
+        SetWindowPos(Window, nullptr, Suggested->left, Suggested->top,
+                     Suggested->right - Suggested->left, Suggested->bottom - Suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        RefitToDisplayScale(Window, LOWORD(WParam));
+      }
+      return 0;
+    case WM_SYSCHAR:
+      // Alt+Enter's character would make the system beep: a window without a menu has no
+      // use for it.
+      if (WParam == '\r') return 0;
+      break;
     case WM_CLOSE:
       // The close box and the system menu take the same road as Close; the window itself
       // stays until the application destroys the form.
@@ -79,7 +157,10 @@ void RegisterFormClass() {
     Class.lpfnWndProc = &FormWindowProc;
     Class.hInstance = GetModuleHandleW(nullptr);
     Class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    Class.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+    Class.hIcon = LoadProgramIcon(SM_CXICON, SM_CYICON);
+    Class.hIconSm = LoadProgramIcon(SM_CXSMICON, SM_CYSMICON);
+    if (Class.hIcon == nullptr)
+      Class.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
     // The form's colour is the button face.
     Class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     Class.lpszClassName = FormClassName;
@@ -103,6 +184,7 @@ TForm::TForm() : FImpl(std::make_unique<TImpl>()) {
 
 TForm::~TForm() {
   UnregisterTimersOf(this);
+  ForgetFittedPresent(FImpl->Window);
   // No message may reach a form that is being taken apart.
   SetWindowLongPtrW(FImpl->Window, GWLP_USERDATA, 0);
   DestroyWindow(FImpl->Window);
@@ -129,6 +211,9 @@ void TForm::Close() {
 }
 
 void TForm::SetIcon(std::span<const uint32_t> Pixels, int32_t Width, int32_t Height) {
+  // The program's own icon, drawn for every size the system shows, is the one Explorer
+  // shows too; the window keeps it.
+  if (HasProgramIcon()) return;
   if (Width <= 0 || Height <= 0 ||
       Pixels.size() != static_cast<size_t>(Width) * static_cast<size_t>(Height))
     return;

@@ -16,4 +16,8 @@ struct TForm::TImpl {
   bool Shown = false;      // OnShow has been raised
   bool Closed = false;     // Close was called or the close box pressed
   bool Destroyed = false;  // OnDestroy has been raised
+  bool Fullscreen = false;
+  // Where and how the window stood before full screen, to go back to.
+  WINDOWPLACEMENT Placement{};
+  LONG_PTR WindowedStyle = 0;
 };

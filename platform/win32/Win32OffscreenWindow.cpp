@@ -10,6 +10,7 @@
 
 #include "platform/ComPtr.h"
 #include "platform/FrameTap.h"
+#include "platform/win32/Win32FittedPresent.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ HWND CreateOffscreenWindow(int32_t Width, int32_t Height) {
 
 void DestroyOffscreenWindow(HWND Window) {
   std::erase_if(KeptFrames(), [Window](const TKeptFrame& Kept) { return Kept.Window == Window; });
+  ForgetFittedPresent(Window);
   if (Window != nullptr) DestroyWindow(Window);
 }
 

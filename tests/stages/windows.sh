@@ -17,7 +17,7 @@ echo "windows: cross build done in $(($(date +%s) - start)) s"
 # runs is built here, so the stage does not wait for every suite.
 start=$(date +%s)
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)" --target maze maze-capture frame-diff
+cmake --build build -j"$(nproc)" --target maze maze-capture frame-diff make-tiles
 echo "windows: native programs built in $(($(date +%s) - start)) s"
 
 maze_start_xvfb

@@ -48,10 +48,12 @@ make_dir() {
   echo "$dir"
 }
 
-# Starts EXE under Wine in DIR; sets game_pid (the Windows program's own process, whose
+# Starts EXE [ARGS...] under Wine in DIR; sets game_pid (the Windows program's own process, whose
 # exit status is the program's), output in DIR/out and DIR/err.
 start_game() {
-  (cd "$1" && exec wine "$2") >"$1/out" 2>"$1/err" &
+  local dir=$1
+  shift
+  (cd "$dir" && exec wine "$@") >"$dir/out" 2>"$dir/err" &
   game_pid=$!
   started+=("$game_pid")
 }
@@ -75,6 +77,42 @@ wait_client_size() {
   return 1
 }
 
+# The window's place and client size as "X Y W H".
+window_place() {
+  xwininfo -id "$1" 2>/dev/null |
+    awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# Waits up to 10 s for window ID to have the client size "W H".
+wait_size() {
+  for _ in $(seq 1 100); do
+    [ "$(client_size "$1")" = "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Alt+Enter as a person presses it: Alt first, Enter, then both released.
+send_alt_enter() {
+  xdotool keydown --window "$1" Alt_L Return 2>/dev/null
+  sleep 0.1
+  xdotool keyup --window "$1" Return Alt_L 2>/dev/null
+}
+
+# Checks that SHOT.png (a screenshot, or its crop) is the 640 x 480 frame of some tick of the
+# game in DIR, enlarged SCALE times, but for shadow-edge ties; LABEL names the check.
+check_enlarged_frame() { # LABEL DIR SHOT.png SCALE [FRAME-DIFF ARGS...]
+  local label=$1 dir=$2 shot=$3 scale=$4
+  shift 4
+  convert "$shot" -depth 8 "rgb:${shot%.png}.rgb"
+  if (cd "$dir" && "$linux/frame-diff" --find-tick 100000 --scale "$scale" "$@" "$label" \
+      "${shot%.png}.rgb") >"${shot%.png}.diff" 2>&1; then
+    pass "$(head -n 1 "${shot%.png}.diff")"
+  else
+    fail "$label: the Linux frame enlarged ${scale} times" "$(tr '\n' ' ' <"${shot%.png}.diff")"
+  fi
+}
+
 # Pixels differing between two screenshots in the corridor left of the player's start
 # (x 164 to 307, y 224 to 247), where the player walks when Left is held.
 strip_difference() {
@@ -91,12 +129,50 @@ send_key() { # WINDOW KEY SECONDS_HELD
 
 capture_exe="$win/maze-capture.exe"
 maze_exe="$win/maze.exe"
-for program in "$capture_exe" "$maze_exe" "$linux/maze-capture" "$linux/maze" "$linux/frame-diff"; do
+for program in "$capture_exe" "$maze_exe" "$linux/maze-capture" "$linux/maze" "$linux/frame-diff" \
+    "$linux/make-tiles"; do
   if [ ! -x "$program" ] && [ ! -f "$program" ]; then
     fail "programs built" "$program missing"
     finish
   fi
 done
+
+# --- The program's icon and version, read back from maze.exe ---
+res="$work/resources"
+mkdir -p "$res/exe" "$res/committed"
+"$linux/make-tiles" --ico "$res/drawn.ico"
+check "packaging/icons/maze.ico is what make-tiles --ico draws" \
+  cmp -s "$res/drawn.ico" "$repo/packaging/icons/maze.ico"
+wrestool -x -t14 "$maze_exe" >"$res/exe/maze.ico" 2>"$res/wrestool.err"
+sizes=$(icotool -l "$res/exe/maze.ico" 2>/dev/null |
+  sed -n 's/.*--width=\([0-9]*\) --height=\([0-9]*\) --bit-depth=32 .*/\1x\2/p' | tr '\n' ' ')
+check "maze.exe carries a 32-bit icon of 16, 32, 48 and 256 px (${sizes})" \
+  [ "$sizes" = "16x16 32x32 48x48 256x256 " ]
+cp "$repo/packaging/icons/maze.ico" "$res/committed/maze.ico"
+icotool -x -o "$res/exe" "$res/exe/maze.ico" 2>/dev/null
+icotool -x -o "$res/committed" "$res/committed/maze.ico" 2>/dev/null
+check "and its pictures are make-tiles' icon" diff -r -x maze.ico "$res/exe" "$res/committed"
+
+# The version resource: its strings (UTF-16) and its fixed part, against the project's
+# version as CMake holds it.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$win/CMakeCache.txt")
+wrestool -x --raw -t16 "$maze_exe" >"$res/version.bin" 2>>"$res/wrestool.err"
+iconv -f UTF-16LE -t UTF-8 "$res/version.bin" 2>/dev/null | tr -c '[:print:]' '\n' |
+  grep -v '^$' >"$res/version.txt"
+value_of() { awk -v name="$1" 'found { print; exit } $0 == name { found = 1 }' "$res/version.txt"; }
+for entry in "ProductName=Maze" "FileDescription=Maze, a top-down maze game" \
+    "FileVersion=$version" "ProductVersion=$version" "OriginalFilename=maze.exe"; do
+  check "maze.exe's version resource: ${entry}" [ "$(value_of "${entry%%=*}")" = "${entry#*=}" ]
+done
+IFS=. read -r major minor patch tweak <<<"$version"
+# After the fixed part's signature: its layout version, then the file version's high and
+# low words, then the product version's.
+fixed=$(od -An -tx4 -v -w4 "$res/version.bin" | tr -d ' ' |
+  awk '$0 == "feef04bd" { found = NR } found && NR > found + 1 && NR <= found + 5 { printf "%s ", $0 }')
+high=$(printf '%08x' $(((${major:-0} << 16) | ${minor:-0})))
+low=$(printf '%08x' $(((${patch:-0} << 16) | ${tweak:-0})))
+check "and its fixed file and product version are ${version} (${fixed})" \
+  [ "$fixed" = "$high $low $high $low " ]
 
 # --- Wine itself ---
 start=$(date +%s)
@@ -113,6 +189,9 @@ fi
 # Wine's Direct3D worker thread stalls single frames for seconds on a loaded two-core
 # machine; drawing on the calling thread keeps the game's pace even.
 wine reg add 'HKCU\Software\Wine\Direct3D' /v csmt /t REG_DWORD /d 0 /f >/dev/null 2>&1
+# The displays are at 100 % (96 dpi) but where a check sets another scale.
+set_dpi() { wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1; }
+set_dpi 96
 # One server for every run below, instead of one started and stopped per program.
 wineserver -p 2>/dev/null
 wine "$capture_exe" --bogus >"$work/start.out" 2>"$work/start.err"
@@ -124,19 +203,21 @@ fi
 pass "Wine starts and runs maze-capture.exe ($(seconds_since "$start") s with the prefix)"
 
 # --- maze-capture.exe against the Linux maze-capture ---
-# NAME|TICKS|KEYS
+# NAME|TICKS|KEYS|LEVEL
 scenarios=(
-  "opening|1|"
-  "right-40|40|R*40"
-  "up-60-left-60|120|U*60,L*60"
-  "idle-600|600|"
-  "walk-past-wall|160|D*15,R*3,L*45,-*97"
+  "opening|1||1"
+  "right-40|40|R*40|1"
+  "up-60-left-60|120|U*60,L*60|1"
+  "idle-600|600||1"
+  "walk-past-wall|160|D*15,R*3,L*45,-*97|1"
+  "level-2|60|L*30|2"
 )
 start=$(date +%s)
 dir=$(make_dir)
+captures=$dir
 for scenario in "${scenarios[@]}"; do
-  IFS='|' read -r name ticks keys <<<"$scenario"
-  args=(--ticks "$ticks" --state)
+  IFS='|' read -r name ticks keys level <<<"$scenario"
+  args=(--ticks "$ticks" --state --level "$level")
   [ -n "$keys" ] && args+=(--keys "$keys")
   scenario_start=$(date +%s)
   if ! (cd "$dir" && wine "$capture_exe" "${args[@]}" --out "$name-windows.png") \
@@ -154,7 +235,7 @@ for scenario in "${scenarios[@]}"; do
     cmp -s <(strip_cr "$dir/$name-windows.state") "$dir/$name-linux.state"
   convert "$dir/$name-windows.png" -depth 8 "rgb:$dir/$name-windows.rgb"
   convert "$dir/$name-linux.png" -depth 8 "rgb:$dir/$name-linux.rgb"
-  diff_args=(--ticks "$ticks")
+  diff_args=(--ticks "$ticks" --level "$level")
   [ -n "$keys" ] && diff_args+=(--keys "$keys")
   if (cd "$dir" && "$linux/frame-diff" "${diff_args[@]}" "$name" "$name-windows.rgb" \
       "$name-linux.rgb") >"$dir/$name.diff" 2>&1; then
@@ -184,6 +265,15 @@ start_game "$dir" "$maze_exe"
 if wid=$(wine_window "$game_pid" Form1); then
   pass "window Form1 appears ($(seconds_since "$start") s)"
   check "client area becomes 640 x 480" wait_client_size "$wid"
+  # Wine hands the window's icons to X: the first is the 32 px one, as width, height, then
+  # one 0xAARRGGBB number per pixel.
+  xprop -id "$wid" -f _NET_WM_ICON 32c ' = $0+\n' _NET_WM_ICON 2>/dev/null | sed 's/.* = //' |
+    tr ',' '\n' | tr -d ' ' | sed -n '3,1026p' >"$res/window-icon.txt"
+  convert "$res/exe/maze_2_32x32x32.png" -depth 8 txt:- 2>/dev/null |
+    awk -F'[(),]' 'NR > 1 { printf "%.0f\n", $6 * 16777216 + $3 * 65536 + $4 * 256 + $5 }' \
+    >"$res/program-icon.txt"
+  check "the window's 32 px icon is the program's" \
+    cmp -s "$res/window-icon.txt" "$res/program-icon.txt"
   # The game is running once its first frames are drawn; keep still, then walk.
   sleep 2
   import -window "$wid" "$work/still1.png"
@@ -195,7 +285,8 @@ if wid=$(wine_window "$game_pid" Form1); then
   sleep 0.5
   import -window "$wid" "$work/moved.png"
   moved=$(strip_difference "$work/still2.png" "$work/moved.png")
-  check "holding Left walks the player into it (${moved} pixels changed)" [ "${moved:-0}" -gt 100 ]
+  check "holding Left walks the player into it, with XInput and no controller (${moved} pixels changed)" \
+    [ "${moved:-0}" -gt 100 ]
   send_key "$wid" Escape 0.1
   wait_exit "$game_pid" 20
   check "releasing Esc ends maze.exe with status 0 (status ${status})" [ "$status" = 0 ]
@@ -204,7 +295,44 @@ else
 fi
 stop_game "$game_pid"
 
-# --- The close box ---
+# --- The second layout, and a bad option ---
+# Only the figures move while no key is held, so the window differs little from the Linux
+# capture of the same layout and much from the first layout.
+dir=$(make_dir)
+(cd "$captures" && "$linux/maze-capture" --ticks 1 --level 1 --out opening-1.png &&
+  "$linux/maze-capture" --ticks 1 --level 2 --out opening-2.png) >/dev/null 2>&1
+start_game "$dir" "$maze_exe" --level 2
+if wid=$(wine_window "$game_pid" Form1) && wait_client_size "$wid"; then
+  sleep 2
+  import -window "$wid" "$work/level2.png"
+  to_level2=$(compare -metric AE "$work/level2.png" "$captures/opening-2.png" null: 2>&1 | cut -d' ' -f1)
+  to_level1=$(compare -metric AE "$work/level2.png" "$captures/opening-1.png" null: 2>&1 | cut -d' ' -f1)
+  check "maze.exe --level 2 plays the second layout (${to_level2} pixels off it, ${to_level1} off the first)" \
+    [ "${to_level2:-1}" -lt "$((${to_level1:-0} / 4))" ]
+  send_key "$wid" Escape 0.1
+  wait_exit "$game_pid" 20
+else
+  fail "maze.exe --level 2 shows its window" "$(head -n 3 "$dir/err" | tr '\n' ' ')"
+fi
+stop_game "$game_pid"
+
+dir=$(make_dir)
+start_game "$dir" "$maze_exe" --level 3
+if box=$(wine_window "$game_pid" maze); then
+  pass "maze.exe --level 3 shows a message box titled maze"
+  sleep 0.5
+  send_key "$box" Return 0.1
+  wait_exit "$game_pid" 20
+  check "Enter dismisses it and maze.exe ends with status 2 (status ${status})" [ "$status" = 2 ]
+  (cd "$dir" && "$linux/maze" --level 3) >/dev/null 2>"$dir/linux.err"
+  check "stderr holds the Linux build's usage lines: $(strip_cr "$dir/err" | tr '\n' ' ')" \
+    cmp -s <(strip_cr "$dir/err") "$dir/linux.err"
+else
+  fail "maze.exe --level 3 shows a message box titled maze" "$(head -n 3 "$dir/err" | tr '\n' ' ')"
+fi
+stop_game "$game_pid"
+
+# --- Full screen (F11, Alt+Enter), then the close box ---
 send_close="$work/send-close"
 if ! c++ -std=c++20 -O1 -o "$send_close" "$repo/tests/e2e/SendClose.cpp" -lX11 2>"$work/cc.log"; then
   fail "close helper builds" "$(head -n 3 "$work/cc.log")"
@@ -213,6 +341,40 @@ dir=$(make_dir)
 start_game "$dir" "$maze_exe"
 if wid=$(wine_window "$game_pid" Form1) && wait_client_size "$wid"; then
   sleep 1
+  windowed=$(window_place "$wid")
+  for toggle in F11 Alt+Enter; do
+    if [ "$toggle" = F11 ]; then send_key "$wid" F11 0.1; else send_alt_enter "$wid"; fi
+    if wait_size "$wid" "1280 1024"; then
+      pass "$toggle: the window covers the 1280 x 1024 screen ($(window_place "$wid"))"
+    else
+      fail "$toggle: the window covers the 1280 x 1024 screen" "$(window_place "$wid")"
+    fi
+    if [ "$toggle" = F11 ]; then
+      # The frame doubled fills 1280 x 960; 32 black rows above and below.
+      sleep 1
+      import -window root "$work/fullscreen.png"
+      check "F11: 32 black rows above and below the frame" \
+        all_black "$work/fullscreen.png" 1280x32+0+0 1280x32+0+992
+      convert "$work/fullscreen.png" -crop 1280x960+0+32 +repage "$work/fullscreen-frame.png"
+      check_enlarged_frame fullscreen "$dir" "$work/fullscreen-frame.png" 2
+      # The search must not find a frame for one a game pixel out of place.
+      convert "$work/fullscreen-frame.png" -roll +2+0 -depth 8 "rgb:$work/rolled.rgb"
+      if (cd "$dir" && "$linux/frame-diff" --find-tick 2000 --scale 2 rolled "$work/rolled.rgb") \
+          >"$work/rolled.diff" 2>&1; then
+        fail "a full-screen shot shifted by one game pixel matches no frame" "$(head -n 1 "$work/rolled.diff")"
+      else
+        pass "a full-screen shot shifted by one game pixel matches no frame"
+      fi
+    fi
+    if [ "$toggle" = F11 ]; then send_key "$wid" F11 0.1; else send_alt_enter "$wid"; fi
+    wait_size "$wid" "640 480"
+    check "$toggle again: the window is 640 x 480 where it was ($(window_place "$wid"), before: ${windowed})" \
+      [ "$(window_place "$wid")" = "$windowed" ]
+  done
+  # Back in the window the frame is shown as it is again.
+  sleep 1
+  import -window "$wid" "$work/windowed-again.png"
+  check_enlarged_frame windowed-again "$dir" "$work/windowed-again.png" 1
   "$send_close" "$wid"
   wait_exit "$game_pid" 20
   check "the close box ends maze.exe with status 0 (status ${status})" [ "$status" = 0 ]
@@ -245,13 +407,20 @@ if unzip -q "$zip_file" -d "$work/unzipped"; then
   dir="$work/unzipped/maze-windows-x86_64"
   check "the zip holds maze.exe, tiles.bmp and README.txt" \
     test -f "$dir/maze.exe" -a -f "$dir/tiles.bmp" -a -f "$dir/README.txt"
-  start_game "$dir" "$dir/maze.exe"
+  # Without the XInput DLLs, as on a Windows that lacks them, the game plays with the keyboard.
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;xinput1_4,xinput9_1_0=" start_game "$dir" "$dir/maze.exe"
   if wid=$(wine_window "$game_pid" Form1) && wait_client_size "$wid"; then
     sleep 2
     import -window "$wid" "$work/unzipped.png"
     # Without its tile sheet the game draws only the clear colour and the shadows.
     colours=$(identify -format '%k' "$work/unzipped.png")
     check "maze.exe from the zip draws its tile sheet (${colours} colours)" [ "${colours:-0}" -gt 50 ]
+    send_key "$wid" Left 1.5
+    sleep 0.5
+    import -window "$wid" "$work/unzipped-moved.png"
+    moved=$(strip_difference "$work/unzipped.png" "$work/unzipped-moved.png")
+    check "without the XInput DLLs Left still walks the player (${moved} pixels changed)" \
+      [ "${moved:-0}" -gt 100 ]
     send_key "$wid" Escape 0.1
     wait_exit "$game_pid" 20
     check "and ends on Esc with status 0 (status ${status})" [ "$status" = 0 ]
@@ -262,5 +431,24 @@ if unzip -q "$zip_file" -d "$work/unzipped"; then
 else
   fail "the zip unpacks" "$zip_file"
 fi
+
+# --- A display at 200 % (192 dpi): the window grows to twice the frame, crisply ---
+set_dpi 192
+dir=$(make_dir)
+start_game "$dir" "$maze_exe"
+if wid=$(wine_window "$game_pid" Form1) && wait_size "$wid" "1280 960"; then
+  pass "at 192 dpi the client area is 1280 x 960 ($(window_place "$wid"))"
+  sleep 1
+  import -window "$wid" "$work/dpi192.png"
+  check_enlarged_frame dpi-192 "$dir" "$work/dpi192.png" 2
+  send_key "$wid" Escape 0.1
+  wait_exit "$game_pid" 20
+  check "and Esc ends maze.exe with status 0 (status ${status})" [ "$status" = 0 ]
+else
+  fail "at 192 dpi the client area is 1280 x 960" \
+    "$( [ -n "${wid:-}" ] && window_place "$wid") $(head -n 3 "$dir/err" | tr '\n' ' ')"
+fi
+stop_game "$game_pid"
+set_dpi 96
 
 finish

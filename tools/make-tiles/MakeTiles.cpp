@@ -1,6 +1,7 @@
 // make-tiles: draws the game's tile sheet and writes it as a 24-bit bitmap, with an optional
-// PNG preview enlarged four times; or draws the game's icon from the player's figure.
-// Usage: make-tiles OUT.bmp [PREVIEW.png] | make-tiles --icon SIZE OUT.png
+// PNG preview enlarged four times; or draws the game's icon from the player's figure, as a
+// PNG of one size or as the Windows program's icon file.
+// Usage: make-tiles OUT.bmp [PREVIEW.png] | make-tiles --icon SIZE OUT.png | make-tiles --ico OUT.ico
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -11,6 +12,7 @@
 #include "tools/make-tiles/DrawTerrain.h"
 #include "tools/make-tiles/TileCanvas.h"
 #include "util/image/BmpWriter.h"
+#include "util/image/IconWriter.h"
 #include "util/image/PngWriter.h"
 
 namespace {
@@ -47,10 +49,12 @@ std::vector<uint32_t> Enlarge(const TTileCanvas& Sheet, int32_t Scale) {
   return Out;
 }
 
-constexpr int32_t MinIconSize = Cell;
+constexpr int32_t MinIconSize = 16;
+// The sizes Windows shows a program's icon at: lists, the title bar, Explorer's views.
+constexpr int32_t WindowsIconSizes[] = {16, 32, 48, 256};
 constexpr int32_t MaxIconSize = 1024;
 
-// SIZE of --icon: a whole number of pixels from one cell to 1024; 0 when it is not.
+// SIZE of --icon: a whole number of pixels from 16 to 1024; 0 when it is not.
 int32_t ParseIconSize(const std::string& Text) {
   if (Text.empty() || Text.size() > 4 || Text.find_first_not_of("0123456789") != std::string::npos)
     return 0;
@@ -62,14 +66,27 @@ int32_t ParseIconSize(const std::string& Text) {
 
 int main(int Argc, char** Argv) {
   const bool IconMode = Argc == 4 && std::string(Argv[1]) == "--icon";
-  if (!IconMode && (Argc < 2 || Argc > 3)) {
-    std::fprintf(stderr, "usage: make-tiles OUT.bmp [PREVIEW.png] | make-tiles --icon SIZE OUT.png\n");
+  const bool IcoMode = Argc == 3 && std::string(Argv[1]) == "--ico";
+  if (!IconMode && !IcoMode && (Argc < 2 || Argc > 3 || Argv[1][0] == '-')) {
+    std::fprintf(stderr, "usage: make-tiles OUT.bmp [PREVIEW.png] | make-tiles --icon SIZE OUT.png"
+                         " | make-tiles --ico OUT.ico\n");
     return 2;
+  }
+  if (IcoMode) {
+    std::vector<TIconImage> Images;
+    for (const int32_t Size : WindowsIconSizes) Images.push_back({Size, DrawPlayerIcon(Size)});
+    try {
+      WriteIconFile(Argv[2], Images);
+    } catch (const std::exception& E) {
+      std::fprintf(stderr, "make-tiles: %s\n", E.what());
+      return 1;
+    }
+    return 0;
   }
   if (IconMode) {
     const int32_t Size = ParseIconSize(Argv[2]);
     if (Size == 0) {
-      std::fprintf(stderr, "make-tiles: --icon wants a size from 24 to 1024, not '%s'\n", Argv[2]);
+      std::fprintf(stderr, "make-tiles: --icon wants a size from 16 to 1024, not '%s'\n", Argv[2]);
       return 2;
     }
     try {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <fstream>
 #include <vector>
 
@@ -81,12 +82,9 @@ std::vector<uint8_t> MakeStoredZlib(std::span<const uint8_t> Raw) {
 
 }  // namespace
 
-void WritePngFile(const std::string& FileName, std::span<const uint32_t> Pixels, int32_t Width,
-                  int32_t Height) {
-  if (Width <= 0 || Height <= 0 ||
-      static_cast<uint64_t>(Width) * static_cast<uint64_t>(Height) != Pixels.size())
-    throw TImageError(FileName, "image dimensions do not match the pixel count");
-
+std::vector<uint8_t> EncodePng(std::span<const uint32_t> Pixels, int32_t Width, int32_t Height) {
+  assert(Width > 0 && Height > 0 &&
+         static_cast<uint64_t>(Width) * static_cast<uint64_t>(Height) == Pixels.size());
   bool HasAlpha = false;
   for (uint32_t P : Pixels)
     if ((P >> 24) != 0xFFu) {
@@ -125,6 +123,15 @@ void WritePngFile(const std::string& FileName, std::span<const uint32_t> Pixels,
   PutChunk(File, "IDAT", MakeStoredZlib(Raw));
   PutChunk(File, "IEND", {});
 
+  return File;
+}
+
+void WritePngFile(const std::string& FileName, std::span<const uint32_t> Pixels, int32_t Width,
+                  int32_t Height) {
+  if (Width <= 0 || Height <= 0 ||
+      static_cast<uint64_t>(Width) * static_cast<uint64_t>(Height) != Pixels.size())
+    throw TImageError(FileName, "image dimensions do not match the pixel count");
+  const std::vector<uint8_t> File = EncodePng(Pixels, Width, Height);
   std::ofstream Out(FileName, std::ios::binary | std::ios::trunc);
   if (!Out) throw TImageError(FileName, "cannot open the file for writing");
   Out.write(reinterpret_cast<const char*>(File.data()), static_cast<std::streamsize>(File.size()));

@@ -5,6 +5,7 @@
 
 #include "app/Program.h"
 #include "app/Unit1.h"
+#include "game/UGameOptions.h"
 #include "game/UUsageError.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,12 @@ int main(int argc, char** argv) {
   } catch (const TUsageError& Error) {
     std::cerr << "maze: " << Error.what() << '\n' << GameUsage << '\n';
     return 2;
+  }
+  // Answered before the display is opened, so it works on a machine without one.
+  if (GameOptions.ShowVersion) {
+    if (std::cout << VersionLine() << '\n' << std::flush) return 0;
+    std::cerr << "maze: the version could not be written to standard output\n";
+    return 1;
   }
   return RunProgram();
 }

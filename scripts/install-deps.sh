@@ -29,6 +29,11 @@ MAZE_CLANG_PACKAGES=(clang libclang-rt-14-dev llvm)
 # the package's Depends, and a window manager to grant full screen.
 MAZE_PACKAGE_PACKAGES=(desktop-file-utils appstream lintian dpkg-dev evilwm)
 
+# scripts/release.sh (git for the commit and the source tarball, zip, dpkg-shlibdeps for the
+# package), and what its checks read the files with.
+MAZE_RELEASE_PACKAGES=(git zip dpkg-dev)
+MAZE_RELEASE_TEST_PACKAGES=(unzip lintian)
+
 # Installs whichever of the named packages is missing. Whatever fails prints one line that says
 # what, and returns non-zero: a newcomer must never see the script end in silence.
 maze_install_packages() {

@@ -4,6 +4,7 @@
 
 #include "app/Program.h"
 #include "app/Unit1.h"
+#include "game/UGameOptions.h"
 #include "game/UUsageError.h"
 #include "platform/StartupReport.h"
 
@@ -15,6 +16,12 @@ int main(int argc, char** argv) {
     // On Windows a double-clicked program has no console: the message box carries the line.
     ReportStartupFailure("maze", "maze: " + std::string(Error.what()) + '\n' + GameUsage);
     return 2;
+  }
+  // Answered before the display is opened, so it works on a machine without one.
+  if (GameOptions.ShowVersion) {
+    if (std::cout << VersionLine() << '\n' << std::flush) return 0;
+    std::cerr << "maze: the version could not be written to standard output\n";
+    return 1;
   }
   return RunProgram();
 }

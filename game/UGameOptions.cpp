@@ -6,7 +6,9 @@
 #include "game/UUsageError.h"
 #include "world/UConfig.h"
 
-const char GameUsage[] = "usage: maze [--level 1|2]";
+const char GameUsage[] = "usage: maze [--level 1|2] [--version]";
+
+std::string VersionLine() { return std::string("maze ") + GameVersion; }
 
 int32_t ParseLevel(const std::string& Text) {
   // Exactly one digit: "01", "+2" and " 2" are refused rather than read loosely.
@@ -25,6 +27,10 @@ TGameOptions ParseGameArgs(std::span<const std::string> Args) {
   bool HaveLevel = false;
   for (size_t Index = 0; Index < Args.size(); ++Index) {
     const std::string& Option = Args[Index];
+    if (Option == "--version") {
+      Options.ShowVersion = true;
+      continue;
+    }
     if (Option != "--level") throw TUsageError("unknown argument '" + Option + "'");
     if (HaveLevel) throw TUsageError("--level given twice");
     HaveLevel = true;

@@ -1,5 +1,5 @@
 // The game's command line and the options it shares with the tools that run the game:
-// which built-in layout to play.
+// which built-in layout to play, and whether only the version is asked for.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +12,16 @@ constexpr int32_t LastLevel = 2;
 
 struct TGameOptions {
   int32_t Level = FirstLevel;
+  // --version: print VersionLine() and end without opening a window.
+  bool ShowVersion = false;
 };
 
 // The usage line printed with every error of the game's command line.
 extern const char GameUsage[];
+// The project's version as CMake's project() states it ("1.0.0"); generated at configure time.
+extern const char GameVersion[];
+// What --version prints: "maze 1.0.0".
+std::string VersionLine();
 
 // The value of --level: a whole number from FirstLevel to LastLevel. Throws TUsageError
 // naming the value otherwise.
@@ -23,5 +29,6 @@ int32_t ParseLevel(const std::string& Text);
 // The built-in layout of a level; Level must lie in FirstLevel..LastLevel.
 const std::vector<std::string>& LevelLayout(int32_t Level);
 
-// The game's own arguments, without the program name: [--level N]. Throws TUsageError.
+// The game's own arguments, without the program name: [--level N] [--version]. Throws
+// TUsageError.
 TGameOptions ParseGameArgs(std::span<const std::string> Args);

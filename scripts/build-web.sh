@@ -43,7 +43,8 @@ emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build" --target maze -j"$jobs"
 
 mkdir -p dist/web
-cp platform/web/index.html "$build/maze.js" "$build/maze.wasm" assets/tiles.bmp dist/web/
+# The page comes from the build: CMake writes the version into its footer.
+cp "$build/index.html" "$build/maze.js" "$build/maze.wasm" assets/tiles.bmp dist/web/
 echo "build-web: dist/web/ holds:"
 for file in dist/web/*; do
   printf '  %-22s %8d bytes, %7d gzipped\n' "$(basename "$file")" "$(stat -c %s "$file")" \

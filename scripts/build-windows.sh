@@ -41,7 +41,7 @@ package() {
   local stage="${out}/package/maze-windows-x86_64"
   rm -rf "${out}/package"
   mkdir -p "${stage}" dist
-  cp "${out}/maze.exe" assets/tiles.bmp "${stage}/"
+  cp "${out}/maze.exe" assets/tiles.bmp LICENSE "${stage}/"
   cp scripts/windows-readme.txt "${stage}/README.txt"
   rm -f dist/maze-windows-x86_64.zip
   (cd "${out}/package" && zip -q -r -X "${root}/dist/maze-windows-x86_64.zip" maze-windows-x86_64)

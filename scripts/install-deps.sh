@@ -30,6 +30,11 @@ MAZE_CLANG_PACKAGES=(clang libclang-rt-14-dev llvm)
 # the package's Depends, and a window manager to grant full screen.
 MAZE_PACKAGE_PACKAGES=(desktop-file-utils appstream lintian dpkg-dev evilwm)
 
+# scripts/release.sh (git for the commit and the source tarball, zip, dpkg-shlibdeps for the
+# package), and what its checks read the files with.
+MAZE_RELEASE_PACKAGES=(git zip dpkg-dev)
+MAZE_RELEASE_TEST_PACKAGES=(unzip lintian)
+
 # What each test stage calls, in one place: tests/stages/STAGE.sh installs exactly this.
 maze_stage_packages() {
   case "$1" in
@@ -39,6 +44,7 @@ maze_stage_packages() {
     fuzz) echo "${MAZE_PACKAGES[*]} ${MAZE_CLANG_PACKAGES[*]}" ;;
     windows) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_WINDOWS_PACKAGES[*]}" ;;
     web) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_WEB_PACKAGES[*]}" ;;
+    release) echo "${MAZE_PLAY_PACKAGES[*]} ${MAZE_RELEASE_PACKAGES[*]} ${MAZE_RELEASE_TEST_PACKAGES[*]} ${MAZE_WINDOWS_PACKAGES[*]}" ;;
     *) echo "install: no package list for the stage '$1'" >&2; return 2 ;;
   esac
 }

@@ -172,8 +172,22 @@ for args in "--level 3" "--level" "--fast" "2"; do
   started+=("$game_pid")
   wait_exit "$game_pid" 5
   check_status "maze ${args} exits with status 2" "$dir" 2
-  check "and prints the usage line" grep -q '^usage: maze \[--level 1|2\]$' "$dir/err"
+  check "and prints the usage line" grep -q '^usage: maze \[--level 1|2\] \[--version\]$' "$dir/err"
 done
+
+# --version answers before any display is opened; a failed write is not reported as success.
+version=$("$repo/scripts/project-version.sh")
+for args in "--version" "--level 2 --version"; do
+  # shellcheck disable=SC2086 # the words are meant to split
+  out=$(env -u DISPLAY "$maze" $args 2>"$work/version.err")
+  status=$?
+  check "maze ${args} prints the one line 'maze ${version}' with no display, status 0" \
+    [ "$status" = 0 -a "$out" = "maze ${version}" -a ! -s "$work/version.err" ]
+done
+"$maze" --version >/dev/full 2>"$work/version.err"
+status=$?
+check "maze --version into a full device exits 1 and says why" \
+  bash -c "[ $status = 1 ] && grep -q 'could not be written' '$work/version.err'"
 
 # --- The close box takes the same road ---
 dir=$(make_dir)

@@ -1,4 +1,5 @@
-// The game's own command line and the --level value it shares with the capture tool.
+// The game's own command line, the --level value it shares with the capture tool, and the
+// version.
 #include "game/UGameOptions.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,20 @@ TEST(GameArgs, LevelChoosesTheLayout) {
     EXPECT_EQ(Level, Case.Level);
     EXPECT_EQ(&LevelLayout(Level), Case.Layout);
   }
+}
+
+TEST(GameArgs, VersionIsAskedForAloneOrBesideALevel) {
+  EXPECT_FALSE(ParseGameArgs(std::vector<std::string>{}).ShowVersion);
+  EXPECT_TRUE(ParseGameArgs(std::vector<std::string>{"--version"}).ShowVersion);
+  const TGameOptions Both = ParseGameArgs(std::vector<std::string>{"--level", "2", "--version"});
+  EXPECT_TRUE(Both.ShowVersion);
+  EXPECT_EQ(Both.Level, 2);
+}
+
+// The generated source carries project()'s version, which the build passes here as well.
+TEST(GameVersion, IsTheProjectVersion) {
+  EXPECT_STREQ(GameVersion, MAZE_PROJECT_VERSION);
+  EXPECT_EQ(VersionLine(), std::string("maze ") + MAZE_PROJECT_VERSION);
 }
 
 struct TBadGameArgs {
@@ -54,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadGameArgs{"Signed", {"--level", "+2"}, "'+2'"},
                     TBadGameArgs{"Empty", {"--level", ""}, "''"},
                     TBadGameArgs{"Word", {"--level", "two"}, "'two'"},
-                    TBadGameArgs{"Twice", {"--level", "1", "--level", "2"}, "twice"}),
+                    TBadGameArgs{"Twice", {"--level", "1", "--level", "2"}, "twice"},
+                    TBadGameArgs{"VersionWithABadLevel", {"--version", "--level", "3"}, "'3'"},
+                    TBadGameArgs{"VersionWithAStray", {"--version", "x"}, "'x'"},
+                    TBadGameArgs{"ShortVersion", {"-v"}, "'-v'"}),
     [](const testing::TestParamInfo<TBadGameArgs>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

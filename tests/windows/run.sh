@@ -405,8 +405,8 @@ stop_game "$game_pid"
 mkdir -p "$work/unzipped"
 if unzip -q "$zip_file" -d "$work/unzipped"; then
   dir="$work/unzipped/maze-windows-x86_64"
-  check "the zip holds maze.exe, tiles.bmp and README.txt" \
-    test -f "$dir/maze.exe" -a -f "$dir/tiles.bmp" -a -f "$dir/README.txt"
+  check "the zip holds maze.exe, tiles.bmp, README.txt and LICENSE" \
+    test -f "$dir/maze.exe" -a -f "$dir/tiles.bmp" -a -f "$dir/README.txt" -a -f "$dir/LICENSE"
   # Without the XInput DLLs, as on a Windows that lacks them, the game plays with the keyboard.
   WINEDLLOVERRIDES="$WINEDLLOVERRIDES;xinput1_4,xinput9_1_0=" start_game "$dir" "$dir/maze.exe"
   if wid=$(wine_window "$game_pid" Form1) && wait_client_size "$wid"; then

@@ -11,7 +11,13 @@ maze_install_packages "${MAZE_PACKAGES[@]}" "${MAZE_TEST_PACKAGES[@]}" "${MAZE_W
 
 # The frames the browser must match come from the native build of the same sources.
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)" --target maze maze-capture
+cmake --build build -j"$(nproc)" --target maze maze-capture make-tiles
+# The web app's icons are what make-tiles draws today.
+for size in 192 512; do
+  build/make-tiles --icon "$size" "build/web-icon-$size.png"
+  cmp -s "build/web-icon-$size.png" "platform/web/icons/maze-$size.png" ||
+    { echo "web: platform/web/icons/maze-$size.png is not make-tiles --icon $size" >&2; exit 1; }
+done
 
 # Emscripten links with node and Debian's node modules (see scripts/build-web.sh).
 export NODE_PATH=/usr/share/nodejs

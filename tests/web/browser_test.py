@@ -1,15 +1,18 @@
 #!/usr/bin/python3
-"""The browser build in headless Chromium, driven by Selenium through Debian's chromedriver.
+"""The browser build in headless Chromium (Selenium through Debian's chromedriver) and in
+headless Firefox ESR (puppeteer-core over WebDriver BiDi, tests/web/firefox/drive.js).
 
-Usage: browser_test.py DIST_DIR BUILD_DIR ASSETS_DIR
+Usage: browser_test.py DIST_DIR BUILD_DIR ASSETS_DIR NODE_MODULES_DIR
 
 The page is served on 127.0.0.1 only, from DIST_DIR/../maze-web.zip unpacked, which must hold
-exactly the files of DIST_DIR. Touch, controllers, full screen, the second layout, "Play again"
-and play without the network are checked besides. Its test mode must draw the
-same frame as BUILD_DIR/maze-capture on every pixel and report the same state; real key
-presses must steer the running game, an Esc release must end it, and a corrupt tile sheet
-must show the same one line as BUILD_DIR/maze does on Linux (under the X display that
-DISPLAY names). Prints PASS/FAIL lines and a final "web: N passed, N failed".
+exactly the files of DIST_DIR. In both engines the test mode must draw the same frame as
+BUILD_DIR/maze-capture on every pixel and report the same state. In Chromium besides: real key
+presses, touches on the pad and a stand-in controller must steer the running game, an Esc
+release must end it and "Play again" start another; full screen, ?level=2, play without the
+network, and a corrupt tile sheet, which must show the same one line as BUILD_DIR/maze does
+on Linux (under the X display that DISPLAY names). NODE_MODULES_DIR holds puppeteer-core.
+A browser that cannot start is a failure. Prints PASS/FAIL lines and a final
+"web: N passed, N failed".
 """
 
 import base64
@@ -177,33 +180,78 @@ return [canvas.width, canvas.height, btoa(text)];
 """
 
 
+def scenario_url(base, ticks, keys, level):
+    return f"{base}/index.html?" + urllib.parse.urlencode(
+        {"ticks": ticks, "keys": keys, "level": level})
+
+
+@functools.lru_cache(maxsize=None)
+def scenario_capture(build, assets, work, name, ticks, keys, level):
+    return linux_capture(build, assets, work, name, ticks, keys, level)
+
+
+def compare_with_capture(engine, name, capture, got_size, got, state):
+    """One page's canvas and #state against maze-capture's frame and --state."""
+    (width, height, want), want_state = capture
+    if got_size != (width, height):
+        report(False, f"{engine}: {name}: canvas equals maze-capture",
+               f"canvas {got_size[0]}x{got_size[1]}, capture {width}x{height}")
+    else:
+        differing = sum(1 for i in range(0, len(want), 4) if got[i:i + 4] != want[i:i + 4])
+        print(f"  {engine}: {name}: {differing} of {width * height} pixels differ", flush=True)
+        report(differing == 0, f"{engine}: {name}: canvas equals maze-capture on every pixel",
+               f"{differing} pixels differ")
+    report(state == want_state, f"{engine}: {name}: #state equals maze-capture --state",
+           f"page {state!r}, capture {want_state!r}")
+
+
+def report_tick_time(engine, tick_times):
+    ticks, ms = max(tick_times)
+    print(f"  {engine}: tick time in the test mode: {ms:.3f} ms a tick over {ticks} ticks",
+          flush=True)
+
+
 def check_scenarios(driver, base, build, assets, work):
     tick_times = []
     for name, ticks, keys, level in SCENARIOS:
-        (width, height, want), want_state = linux_capture(build, assets, work, name, ticks, keys,
-                                                          level)
-        query = urllib.parse.urlencode({"ticks": ticks, "keys": keys, "level": level})
-        driver.get(f"{base}/index.html?{query}")
+        capture = scenario_capture(build, assets, work, name, ticks, keys, level)
+        driver.get(scenario_url(base, ticks, keys, level))
         if not wait_for(driver, "return window.mazeDone === true"):
-            report(False, f"{name}: the test mode finished", "window.mazeDone never set")
+            report(False, f"chromium: {name}: the test mode finished", "window.mazeDone never set")
             continue
         got_width, got_height, encoded = driver.execute_script(READ_CANVAS)
-        got = base64.b64decode(encoded)
         state = driver.execute_script("return document.getElementById('state').textContent")
-        if (got_width, got_height) != (width, height):
-            report(False, f"{name}: canvas equals maze-capture",
-                   f"canvas {got_width}x{got_height}, capture {width}x{height}")
-        else:
-            differing = sum(1 for i in range(0, len(want), 4) if got[i:i + 4] != want[i:i + 4])
-            print(f"  {name}: {differing} of {width * height} pixels differ", flush=True)
-            report(differing == 0, f"{name}: canvas equals maze-capture on every pixel",
-                   f"{differing} pixels differ")
-        report(state == want_state, f"{name}: #state equals maze-capture --state",
-               f"page {state!r}, capture {want_state!r}")
+        compare_with_capture("chromium", name, capture, (got_width, got_height),
+                             base64.b64decode(encoded), state)
         tick_times.append((ticks, driver.execute_script("return window.mazeTickMs")))
-    longest = max(tick_times)
-    print(f"  tick time in the test mode: {longest[1]:.3f} ms a tick over {longest[0]} ticks",
-          flush=True)
+    report_tick_time("chromium", tick_times)
+
+
+def check_firefox(base, build, assets, work, modules):
+    """The same scenarios in Firefox ESR, driven by tests/web/firefox/drive.js."""
+    firefox = shutil.which("firefox-esr") or "/usr/bin/firefox-esr"
+    drive = os.path.join(os.path.dirname(os.path.abspath(__file__)), "firefox", "drive.js")
+    urls = [scenario_url(base, ticks, keys, level) for _, ticks, keys, level in SCENARIOS]
+    try:
+        result = subprocess.run(["/usr/bin/node", drive, modules, firefox, *urls],
+                                capture_output=True, text=True, timeout=600)
+    except (OSError, subprocess.TimeoutExpired) as error:
+        report(False, "firefox: the scenarios ran", str(error))
+        return
+    if result.returncode != 0:
+        report(False, "firefox: the scenarios ran",
+               result.stderr.strip().splitlines()[-1] if result.stderr.strip() else
+               f"drive.js exited with status {result.returncode}")
+        return
+    pages = json.loads(result.stdout)
+    tick_times = []
+    for (name, ticks, keys, level), page in zip(SCENARIOS, pages):
+        capture = scenario_capture(build, assets, work, name, ticks, keys, level)
+        compare_with_capture("firefox", name, capture, (page["width"], page["height"]),
+                             base64.b64decode(page["rgba"]), page["state"])
+        tick_times.append((ticks, page["tickMs"]))
+    report(len(pages) == len(SCENARIOS), "firefox: every scenario was read back")
+    report_tick_time("firefox", tick_times)
 
 
 def player_position(driver):
@@ -598,10 +646,10 @@ def check_corrupt_sheet(driver, base, build, work):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
         return 2
-    dist, build, assets = (os.path.abspath(arg) for arg in sys.argv[1:])
+    dist, build, assets, modules = (os.path.abspath(arg) for arg in sys.argv[1:])
     work = tempfile.mkdtemp(prefix="maze-web-")
     try:
         root = unpack_zip(dist, os.path.join(work, "site"))
@@ -622,6 +670,7 @@ def main():
             return 1
         try:
             check_scenarios(driver, base, build, assets, work)
+            check_firefox(base, build, assets, work, modules)
             check_play(driver, base)
             check_levels(driver, base, build, assets, work)
             check_touch(driver, base)

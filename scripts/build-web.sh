@@ -36,9 +36,10 @@ if [ ! -f "$jpeg_prefix/lib/libjpeg.a" ]; then
 fi
 
 echo "build-web: the game"
-# -O2: -O3 only made the wasm larger.
+# -O2: -O3 only made the wasm larger. -msimd128: wasm's 128-bit vectors, which every browser
+# the page supports runs; the renderer's vector code and the canvas conversion use them.
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-O2" \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -msimd128 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-O2" \
   -DJPEG_INCLUDE_DIR="$jpeg_prefix/include" -DJPEG_LIBRARY="$jpeg_prefix/lib/libjpeg.a" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$node_emulator" -DMAZE_BUILD_TESTS=ON >/dev/null
 cmake --build "$build" --target maze -j"$jobs"

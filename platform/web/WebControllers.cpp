@@ -4,8 +4,7 @@
 #include <bitset>
 #include <cmath>
 
-#include "platform/StickDeadZone.h"
-#include "platform/Win32Api.h"
+#include "platform/ControllerArrows.h"
 
 namespace {
 
@@ -25,12 +24,10 @@ int32_t StickAxisOfTravel(double Travel) {
 void SetBrowserControllers(std::span<const TBrowserController> Controllers) {
   HeldArrows.reset();
   for (const TBrowserController& Pad : Controllers) {
-    const int32_t X = StickAxisOfTravel(Pad.StickX);
-    const int32_t Y = StickAxisOfTravel(Pad.StickY);
-    HeldArrows[0] = HeldArrows[0] || Pad.Left || IsStickPushed(X, -1);
-    HeldArrows[1] = HeldArrows[1] || Pad.Up || IsStickPushed(Y, -1);
-    HeldArrows[2] = HeldArrows[2] || Pad.Right || IsStickPushed(X, 1);
-    HeldArrows[3] = HeldArrows[3] || Pad.Down || IsStickPushed(Y, 1);
+    const TControllerState State{Pad.Up, Pad.Down, Pad.Left, Pad.Right,
+                                 StickAxisOfTravel(Pad.StickX), StickAxisOfTravel(Pad.StickY)};
+    for (int32_t Key = VK_LEFT; Key <= VK_DOWN; ++Key)
+      if (ControllerHoldsArrow(State, Key)) HeldArrows.set(static_cast<size_t>(Key - VK_LEFT));
   }
 }
 

@@ -1,5 +1,5 @@
 // Game controllers in the browser (the Gamepad API's standard mapping) read as the four arrow
-// keys, by the rule the other platforms follow: the D-pad, and the left stick past the dead zone.
+// keys, by the rule every platform shares (platform/ControllerArrows.h).
 #pragma once
 
 #include <cstdint>

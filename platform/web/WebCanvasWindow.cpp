@@ -20,6 +20,9 @@ inline uint32_t RgbaOf(uint32_t Pixel) {
   return 0xFF000000u | (Pixel & 0x0000FF00u) | ((Pixel >> 16) & 0xFFu) | ((Pixel & 0xFFu) << 16);
 }
 
+// Rows per band of the changed-rectangle search.
+constexpr int32_t BandRows = 16;
+
 // The part of a frame that differs from the one before, in pixels; empty when nothing does.
 struct TChangedRect {
   int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;  // right and bottom exclusive
@@ -72,10 +75,11 @@ void ConvertRow(const uint32_t* In, uint32_t* Out, int32_t Width, int32_t& First
 }  // namespace
 
 // The ImageData is a view of the wasm memory, made again only when the frame moves or the
-// memory grows, so putImageData's own copy is the only one; only the changed rectangle is
-// sent, unless the canvas was resized (which clears it).
+// memory grows, so putImageData's own copy is the only one. Only the changed rectangles
+// (Count of them at Rects: left, top, width, height) are sent, unless the canvas was just
+// sized (which clears it).
 EM_JS(void, PutCanvasFrame, (const uint32_t* Pixels, int32_t Width, int32_t Height,
-                             int32_t Left, int32_t Top, int32_t Right, int32_t Bottom), {
+                             const int32_t* Rects, int32_t Count), {
   var canvas = Module['canvas'] || document.getElementById('canvas');
   if (!canvas) return;
   var whole = false;
@@ -96,9 +100,13 @@ EM_JS(void, PutCanvasFrame, (const uint32_t* Pixels, int32_t Width, int32_t Heig
     Module['mazeImage'] = image;
     Module['mazeImageAt'] = Pixels;
   }
-  if (whole) Module['mazeContext'].putImageData(image, 0, 0);
-  else if (Right > Left && Bottom > Top)
-    Module['mazeContext'].putImageData(image, 0, 0, Left, Top, Right - Left, Bottom - Top);
+  var context = Module['mazeContext'];
+  if (whole) {
+    context.putImageData(image, 0, 0);
+    return;
+  }
+  for (var i = 0, at = Rects >> 2; i < Count; ++i, at += 4)
+    context.putImageData(image, 0, 0, HEAP32[at], HEAP32[at + 1], HEAP32[at + 2], HEAP32[at + 3]);
 });
 
 EM_JS(int32_t, ScreenWidth, (), { return screen.width | 0; });
@@ -119,22 +127,31 @@ void TWebCanvasWindow::PresentFrame(const uint32_t* Pixels, int32_t Width, int32
                                     int32_t Pitch) {
   if (Pixels == nullptr || Width <= 0 || Height <= 0 || Pitch < Width) return;
   const size_t Count = static_cast<size_t>(Width) * static_cast<size_t>(Height);
-  TChangedRect Changed;
   if (FRgba.size() != Count || FFrameWidth != Width) {
-    // A new size: every pixel is new, so the whole frame goes out.
+    // A new size: every pixel differs from the zeros, so the whole frame goes out.
     FRgba.assign(Count, 0);
-    Changed = {0, 0, Width, Height};
+    FChanged.reserve(static_cast<size_t>((Height + BandRows - 1) / BandRows) * 4);
   }
-  for (int32_t Row = 0; Row < Height; ++Row) {
-    int32_t First = 0, Last = 0;
-    ConvertRow(Pixels + static_cast<ptrdiff_t>(Row) * Pitch,
-               FRgba.data() + static_cast<ptrdiff_t>(Row) * Width, Width, First, Last);
-    if (Last > First) Changed.AddRow(Row, First, Last);
+  // Each band of rows sends the rectangle that changed in it: a figure's step at the top and
+  // another's at the bottom do not send the whole frame between them.
+  FChanged.clear();
+  for (int32_t BandTop = 0; BandTop < Height; BandTop += BandRows) {
+    const int32_t BandBottom = Height - BandTop < BandRows ? Height : BandTop + BandRows;
+    TChangedRect Band;
+    for (int32_t Row = BandTop; Row < BandBottom; ++Row) {
+      int32_t First = 0, Last = 0;
+      ConvertRow(Pixels + static_cast<ptrdiff_t>(Row) * Pitch,
+                 FRgba.data() + static_cast<ptrdiff_t>(Row) * Width, Width, First, Last);
+      if (Last > First) Band.AddRow(Row, First, Last);
+    }
+    if (Band.Right > Band.Left)
+      FChanged.insert(FChanged.end(),
+                      {Band.Left, Band.Top, Band.Right - Band.Left, Band.Bottom - Band.Top});
   }
   FFrameWidth = Width;
   FFrameHeight = Height;
-  PutCanvasFrame(FRgba.data(), Width, Height, Changed.Left, Changed.Top, Changed.Right,
-                 Changed.Bottom);
+  PutCanvasFrame(FRgba.data(), Width, Height, FChanged.data(),
+                 static_cast<int32_t>(FChanged.size() / 4));
 }
 
 bool TWebCanvasWindow::ReadLastFrame(std::vector<uint32_t>& Pixels, int32_t& Width,

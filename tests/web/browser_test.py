@@ -398,7 +398,20 @@ def touch(driver, kind, points):
         "touchPoints": [{"x": x, "y": y, "id": i} for i, (x, y) in points]})
 
 
-def check_touch(driver, base):
+def right_walk_end(build, assets, work):
+    """Where the held right arrow takes the player from the start, and its facing: the walk is
+    stopped by a wall within 20 ticks, so any longer hold ends there."""
+    _, state = scenario_capture(build, assets, work, "right held 40 ticks", 40, "R*40", 1)
+    return tuple(int(v) for v in state.splitlines()[0].split()[1:4])
+
+
+def player_place(driver):
+    """The player's X, Y and facing."""
+    text = driver.execute_script("return UTF8ToString(Module._MazeStateText())")
+    return tuple(int(v) for v in text.splitlines()[0].split()[1:4])
+
+
+def check_touch(driver, base, build, assets, work):
     """The on-screen pad, with touches sent as a touch screen sends them."""
     driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
                            {"enabled": True, "maxTouchPoints": 5})
@@ -411,12 +424,14 @@ def check_touch(driver, base):
         right, down = button_centre(driver, "ArrowRight"), button_centre(driver, "ArrowDown")
         start = player_position(driver)
         touch(driver, "touchStart", [(1, right)])
-        wait_ticks(driver, 20)
+        wait_ticks(driver, 30)
         touch(driver, "touchEnd", [])
         wait_ticks(driver, 3)
         moved = player_position(driver)
-        report(moved[0] > start[0] and moved[1] == start[1],
-               "a finger on the right arrow walks right", f"{start} -> {moved}")
+        want = right_walk_end(build, assets, work)
+        report(player_place(driver) == want and moved[0] > start[0],
+               "a finger on the right arrow walks as the held right arrow does (maze-capture R*40)",
+               f"{start} -> {player_place(driver)}, keys {want}")
         wait_ticks(driver, 5)
         report(player_position(driver) == moved, "lifting the finger stops the player")
         # One finger slides from the right arrow onto the down arrow: the key goes with it.
@@ -470,7 +485,7 @@ window.plugTestPad = function () {
 """
 
 
-def check_controller(driver, base):
+def check_controller(driver, base, build, assets, work):
     added = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                    {"source": FAKE_GAMEPADS})
     try:
@@ -480,12 +495,14 @@ def check_controller(driver, base):
         wait_ticks(driver, 3)
         start = player_position(driver)
         driver.execute_script("window.testPads[0].buttons[15].pressed = true")
-        wait_ticks(driver, 20)
+        wait_ticks(driver, 30)
         driver.execute_script("window.testPads[0].buttons[15].pressed = false")
         wait_ticks(driver, 3)
         moved = player_position(driver)
-        report(moved[0] > start[0] and moved[1] == start[1],
-               "a controller's D-pad right walks right", f"{start} -> {moved}")
+        want = right_walk_end(build, assets, work)
+        report(player_place(driver) == want and moved[0] > start[0],
+               "a controller's D-pad right walks as the held right arrow does",
+               f"{start} -> {player_place(driver)}, keys {want}")
         driver.execute_script("window.testPads[0].axes[1] = 0.2")
         wait_ticks(driver, 10)
         report(player_position(driver) == moved, "a stick inside a quarter of its travel rests")
@@ -673,8 +690,8 @@ def main():
             check_firefox(base, build, assets, work, modules)
             check_play(driver, base)
             check_levels(driver, base, build, assets, work)
-            check_touch(driver, base)
-            check_controller(driver, base)
+            check_touch(driver, base, build, assets, work)
+            check_controller(driver, base, build, assets, work)
             check_fullscreen(driver, base)
             check_corrupt_sheet(driver, base, build, work)
             check_offline(driver, root)

@@ -13,6 +13,7 @@
 
 #include "gfx/D3DFixedStates.h"
 #include "platform/FrameTap.h"
+#include "util/FloatQuotient.h"
 #include "util/UUtils.h"
 
 namespace {
@@ -62,22 +63,27 @@ struct TSpriteFrame {
   float PX, PY, FW, FH, U0, V0, DU, DV;
 };
 
+// A texel offset over the texture's size; a texture of no size (refused by the platform)
+// gives the infinities or NaN of the division, as before.
+float TexCoord(int32_t Offset, int32_t TexSize) {
+  if (TexSize == 0) return static_cast<float>(static_cast<long double>(Offset) / TexSize);
+  return FloatQuotient(Offset, TexSize);
+}
+
 TSpriteFrame MakeSpriteFrame(int32_t X, int32_t Y, const TTextureInfo& Info, int32_t SrcX,
                              int32_t SrcY, int32_t Width, int32_t Height) {
   const int32_t W = Width == 0 ? Info.Width : Width;
   const int32_t H = Height == 0 ? Info.Height : Height;
-  // Integer operands are widened before dividing, so each value is rounded once, to float.
-  const long double TexW = Info.TexWidth;
-  const long double TexH = Info.TexHeight;
+  // Each value is rounded once, to float. X - 0.5 is exact in double for every 32-bit X.
   TSpriteFrame Frame;
-  Frame.PX = static_cast<float>(static_cast<long double>(X) - 0.5L);
-  Frame.PY = static_cast<float>(static_cast<long double>(Y) - 0.5L);
+  Frame.PX = static_cast<float>(static_cast<double>(X) - 0.5);
+  Frame.PY = static_cast<float>(static_cast<double>(Y) - 0.5);
   Frame.FW = static_cast<float>(W);
   Frame.FH = static_cast<float>(H);
-  Frame.U0 = static_cast<float>(SrcX / TexW);
-  Frame.V0 = static_cast<float>(SrcY / TexH);
-  Frame.DU = static_cast<float>(W / TexW);
-  Frame.DV = static_cast<float>(H / TexH);
+  Frame.U0 = TexCoord(SrcX, Info.TexWidth);
+  Frame.V0 = TexCoord(SrcY, Info.TexHeight);
+  Frame.DU = TexCoord(W, Info.TexWidth);
+  Frame.DV = TexCoord(H, Info.TexHeight);
   return Frame;
 }
 
@@ -85,8 +91,11 @@ struct TCorner {
   float X, Y;
 };
 
-// Scale percent of a float size, formed at extended precision and stored as a float.
+// Scale percent of a float size, formed at extended precision and stored as a float. At full
+// scale that is Size itself: 100 * Size is exact in long double and so is its hundredth, so
+// the game's every sprite skips the extended (on wasm32 software) arithmetic.
 float ScaleSize(int32_t Scale, float Size) {
+  if (Scale == 100) return Size;
   return static_cast<float>(static_cast<long double>(Scale) * Size / 100.0L);
 }
 

@@ -33,5 +33,5 @@ constexpr uint16_t XInputDPadRight = 0x0008;
 
 // Whether VirtualKey (VK_LEFT, VK_UP, VK_RIGHT or VK_DOWN) is held on this controller: its
 // D-pad, or its left stick past the dead zone shared with the other platforms
-// (platform/StickDeadZone.h). XInput's stick counts upward as positive. False for any other key.
+// (platform/ControllerArrows.h). XInput's stick counts upward as positive. False for any other key.
 bool IsXInputArrowDown(const TXInputGamepad& Pad, int32_t VirtualKey);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game for the browser with Emscripten into dist/web/: index.html, maze.js,
-# maze.wasm and the tile sheet. libjpeg comes from Debian's libjpeg-turbo source package,
+# maze.wasm, the tile sheet, the web app manifest with its icons and the offline worker
+# sw.js; and dist/maze-web.zip, the same files for static hosts. libjpeg comes from Debian's libjpeg-turbo source package,
 # built with emcmake (no SIMD). Everything is built under build-web/; a second run reuses it.
 # Serve the result with: python3 -m http.server --bind 127.0.0.1 --directory dist/web
 set -euo pipefail
@@ -35,18 +36,32 @@ if [ ! -f "$jpeg_prefix/lib/libjpeg.a" ]; then
 fi
 
 echo "build-web: the game"
-# -O2: -O3 only made the wasm larger.
+# -O2: -O3 only made the wasm larger. -msimd128: wasm's 128-bit vectors, which every browser
+# the page supports runs; the renderer's vector code and the canvas conversion use them.
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-O2" \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -msimd128 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-O2" \
   -DJPEG_INCLUDE_DIR="$jpeg_prefix/include" -DJPEG_LIBRARY="$jpeg_prefix/lib/libjpeg.a" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$node_emulator" -DMAZE_BUILD_TESTS=ON >/dev/null
 cmake --build "$build" --target maze -j"$jobs"
 
-mkdir -p dist/web
+# dist/web/ is made afresh, so that it holds this build's files and nothing else.
+rm -rf dist/web
+mkdir -p dist/web/icons
 # The page comes from the build: CMake writes the version into its footer.
-cp "$build/index.html" "$build/maze.js" "$build/maze.wasm" assets/tiles.bmp dist/web/
-echo "build-web: dist/web/ holds:"
-for file in dist/web/*; do
-  printf '  %-22s %8d bytes, %7d gzipped\n' "$(basename "$file")" "$(stat -c %s "$file")" \
-    "$(gzip -9 -c "$file" | wc -c)"
+cp "$build/index.html" platform/web/manifest.webmanifest "$build/maze.js" "$build/maze.wasm" \
+  assets/tiles.bmp dist/web/
+cp platform/web/icons/maze-192.png platform/web/icons/maze-512.png dist/web/icons/
+# The offline worker's cache is named after everything it serves: a new build, a new cache.
+version=$(cd dist/web && sha256sum index.html manifest.webmanifest maze.js maze.wasm tiles.bmp |
+  sha256sum | cut -c1-16)
+sed "s/@VERSION@/$version/" platform/web/sw.js >dist/web/sw.js
+# The same files in one zip for static hosts: unpacked, the folder maze-web/ is the site.
+rm -f dist/maze-web.zip
+stage=$build/zip/maze-web
+rm -rf "$build/zip" && mkdir -p "$build/zip" && cp -r dist/web "$stage"
+(cd "$build/zip" && zip -q -X -r ../../dist/maze-web.zip maze-web)
+echo "build-web: dist/web/ holds (and dist/maze-web.zip, $(stat -c %s dist/maze-web.zip) bytes):"
+(cd dist/web && find . -type f | sort | sed 's|^\./||') | while read -r file; do
+  printf '  %-22s %8d bytes, %7d gzipped\n' "$file" "$(stat -c %s "dist/web/$file")" \
+    "$(gzip -9 -c "dist/web/$file" | wc -c)"
 done

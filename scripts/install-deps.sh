@@ -17,10 +17,11 @@ MAZE_WINDOWS_PACKAGES=(
   wine wine64 icoutils
 )
 # The browser build (scripts/build-web.sh) and its tests: Emscripten and node, dpkg-dev for
-# libjpeg-turbo's source package, GoogleTest's sources, headless Chromium driven by Selenium.
+# libjpeg-turbo's source package, GoogleTest's sources, zip for the static hosts' zip, headless
+# Chromium driven by Selenium, and Firefox ESR driven by puppeteer-core from npm.
 MAZE_WEB_PACKAGES=(
-  cmake make emscripten nodejs dpkg-dev libgtest-dev
-  chromium chromium-driver python3-selenium
+  cmake make emscripten nodejs dpkg-dev libgtest-dev zip
+  chromium chromium-driver python3-selenium firefox-esr
 )
 # The sanitizer and fuzzing stages: clang with its sanitizer and libFuzzer runtimes, and the
 # symbolizer that puts file and line into their reports.

@@ -27,7 +27,7 @@ constexpr int32_t FullIntensity = 255;
 constexpr int32_t RayCount = 3;
 constexpr int32_t NoRotation = 0;
 constexpr int32_t FullScale = 100;
-constexpr long double QuarterTurn = 1.5707963267948966L;
+constexpr double QuarterTurn = 1.5707963267948966;
 // Any fixed value: the game only needs the same wandering in every run.
 constexpr uint64_t RandomSeed = 0x2545F4914F6CDD1Du;
 
@@ -64,9 +64,9 @@ bool IsKeyHeld(int VirtualKey) {
 }
 
 // The side point's offset on one axis: halves round to even, as everywhere in the system.
-int64_t RoundOffset(long double Value, int32_t HalfExtent) {
-  const long double Offset = std::nearbyint(Value * HalfExtent);
-  constexpr long double Limit = std::numeric_limits<int32_t>::max();
+int64_t RoundOffset(double Value, int32_t HalfExtent) {
+  const double Offset = std::nearbyint(Value * HalfExtent);
+  constexpr double Limit = std::numeric_limits<int32_t>::max();
   // Half extents are small; this only keeps absurd ones from an out-of-range conversion.
   if (!(Offset >= -Limit && Offset <= Limit)) return 0;
   return static_cast<int64_t>(Offset);
@@ -182,12 +182,13 @@ std::unique_ptr<TPlayer> CreatePlayer(int32_t Kind, int32_t X, int32_t Y) {
 
 TSidePoints GetSidePoints(int32_t EyeX, int32_t EyeY, int32_t X, int32_t Y, int32_t HalfWidth,
                           int32_t HalfHeight) {
-  // The direction from the figure toward the eye, in extended precision; the library's
-  // radian functions, not the whole-degree table.
-  const long double A = std::atan2(static_cast<long double>(int64_t{EyeY} - Y),
-                                   static_cast<long double>(int64_t{EyeX} - X));
-  const long double First = A - QuarterTurn;
-  const long double Second = A + QuarterTurn;
+  // The direction from the figure toward the eye; the library's radian functions, not the
+  // whole-degree table. Double gives the same rounded offsets as long double (on wasm32 a
+  // software quad) over every eye and figure of the maze; the world tests go through them all.
+  const double A = std::atan2(static_cast<double>(int64_t{EyeY} - Y),
+                              static_cast<double>(int64_t{EyeX} - X));
+  const double First = A - QuarterTurn;
+  const double Second = A + QuarterTurn;
   return TSidePoints{Wrap32(X + RoundOffset(std::cos(First), HalfWidth)),
                      Wrap32(Y + RoundOffset(std::sin(First), HalfHeight)),
                      Wrap32(X + RoundOffset(std::cos(Second), HalfWidth)),

@@ -7,8 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/StickDeadZone.h"
-#include "platform/Win32Api.h"
+#include "platform/ControllerArrows.h"
 
 namespace {
 
@@ -25,19 +24,20 @@ struct TOpenController {
 std::vector<TOpenController> Controllers;
 bool SubsystemUp = false;
 
-struct TArrow {
-  int32_t VirtualKey;
-  SDL_GameControllerButton Button;
-  SDL_GameControllerAxis Axis;
-  int32_t Sign;
-};
-
-constexpr TArrow Arrows[] = {
-    {VK_LEFT, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_AXIS_LEFTX, -1},
-    {VK_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_AXIS_LEFTX, 1},
-    {VK_UP, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_AXIS_LEFTY, -1},
-    {VK_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_AXIS_LEFTY, 1},
-};
+// The controller as the rule every platform shares reads it.
+TControllerState StateOf(SDL_GameController* Controller) {
+  const auto Pressed = [Controller](SDL_GameControllerButton Button) {
+    return SDL_GameControllerGetButton(Controller, Button) != 0;
+  };
+  TControllerState State;
+  State.Up = Pressed(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  State.Down = Pressed(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  State.Left = Pressed(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  State.Right = Pressed(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  State.StickX = SDL_GameControllerGetAxis(Controller, SDL_CONTROLLER_AXIS_LEFTX);
+  State.StickY = SDL_GameControllerGetAxis(Controller, SDL_CONTROLLER_AXIS_LEFTY);
+  return State;
+}
 
 void OpenController(int DeviceIndex) {
   if (!SDL_IsGameController(DeviceIndex)) return;
@@ -77,14 +77,8 @@ void HandleGamepadEvent(const SDL_Event& Event) {
 }
 
 bool IsGamepadArrowDown(int32_t VirtualKey) {
-  const auto Arrow = std::find_if(std::begin(Arrows), std::end(Arrows),
-                                  [VirtualKey](const TArrow& A) { return A.VirtualKey == VirtualKey; });
-  if (Arrow == std::end(Arrows)) return false;
-  for (const TOpenController& Open : Controllers) {
-    SDL_GameController* Controller = Open.Controller.get();
-    if (SDL_GameControllerGetButton(Controller, Arrow->Button) != 0) return true;
-    if (IsStickPushed(SDL_GameControllerGetAxis(Controller, Arrow->Axis), Arrow->Sign))
-      return true;
-  }
-  return false;
+  return std::any_of(Controllers.begin(), Controllers.end(),
+                     [VirtualKey](const TOpenController& Open) {
+                       return ControllerHoldsArrow(StateOf(Open.Controller.get()), VirtualKey);
+                     });
 }

@@ -7,14 +7,19 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <exception>
 #include <utility>
 
 #include "platform/KeyState.h"
 #include "platform/web/WebApplicationState.h"
 #include "platform/web/WebCanvasWindow.h"
+#include "platform/web/WebControllers.h"
 #include "platform/web/WebFormImpl.h"
 #include "platform/web/WebKeys.h"
+#include "platform/web/WebPad.h"
+#include "platform/web/WebPage.h"
 #include "platform/MessageTimers.h"
 
 TApplication Application;
@@ -38,6 +43,62 @@ int WaitMs() {
 
 bool ShouldStop() { return IsRunOver(ApplicationState()); }
 
+constexpr uint16_t EnterKey = 0x0D;
+
+// The controllers with the standard mapping, six numbers each: the D-pad's up, down, left and
+// right (1 when pressed), then the left stick's x and y. Returns how many were written.
+EM_JS(int, ReadStandardControllers, (double* Out, int MaxControllers), {
+  var pads = [];
+  try {
+    pads = navigator.getGamepads ? navigator.getGamepads() : [];
+  } catch (error) {
+    // A page the browser denies the controllers to plays with the keys alone.
+  }
+  var count = 0;
+  for (var i = 0; pads && i < pads.length && count < MaxControllers; ++i) {
+    var pad = pads[i];
+    if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
+    var at = (Out >> 3) + count * 6;
+    for (var button = 12; button <= 15; ++button) {
+      var state = pad.buttons[button];
+      var pressed = state && (typeof state === 'object' ? state.pressed : state > 0.5);
+      HEAPF64[at + button - 12] = pressed ? 1 : 0;
+    }
+    HEAPF64[at + 4] = Number(pad.axes[0]) || 0;
+    HEAPF64[at + 5] = Number(pad.axes[1]) || 0;
+    ++count;
+  }
+  return count;
+});
+
+// Plugging in and pulling out need no events: each turn reads what is there now.
+void SampleControllers() {
+  constexpr int MaxControllers = 8;
+  constexpr size_t Fields = 6;
+  std::array<double, MaxControllers * Fields> Raw{};
+  const int Count = std::clamp(ReadStandardControllers(Raw.data(), MaxControllers), 0,
+                               MaxControllers);
+  std::array<TBrowserController, MaxControllers> Controllers{};
+  for (int Index = 0; Index < Count; ++Index) {
+    const double* Field = Raw.data() + static_cast<size_t>(Index) * Fields;
+    Controllers[static_cast<size_t>(Index)] = TBrowserController{
+        Field[0] != 0.0, Field[1] != 0.0, Field[2] != 0.0, Field[3] != 0.0, Field[4], Field[5]};
+  }
+  SetBrowserControllers(std::span(Controllers.data(), static_cast<size_t>(Count)));
+}
+
+EM_JS(int, PageIsFullscreen, (), {
+  return (document.fullscreenElement || document.webkitFullscreenElement) ? 1 : 0;
+});
+
+EM_JS(void, TogglePageFullscreen, (), {
+  if (Module['toggleFullscreen']) Module['toggleFullscreen']();
+});
+
+// Esc pressed in full screen is the browser's, to leave it: only a press and release that
+// both come while the page is not in full screen reach the form.
+bool EscapeArmed = false;
+
 TShiftState ShiftStateOf(const EmscriptenKeyboardEvent& Event) {
   TShiftState Shift = 0;
   if (Event.shiftKey) Shift |= ShiftStateShift;
@@ -48,16 +109,14 @@ TShiftState ShiftStateOf(const EmscriptenKeyboardEvent& Event) {
 
 void DestroyForms() { DestroyAllForms(ApplicationState()); }
 
-EM_JS(void, TellPageRunEnded, (), {
-  if (Module['onRunEnded']) Module['onRunEnded']();
-});
-
 // What follows the loop where Run blocks: the forms go, then OnEnded.
 void EndRun() {
   TApplicationState& State = ApplicationState();
   if (State.Running) emscripten_cancel_main_loop();
   State.Running = false;
   ReleaseBrowserKeys();
+  ReleasePadKeys();
+  SetBrowserControllers({});
   DestroyForms();
   if (Application.OnEnded) Application.OnEnded();
   TellPageRunEnded();
@@ -80,6 +139,7 @@ void Guarded(TAction Action) {
 // Key events come between turns, from the browser, so they never overlap a tick.
 void LoopTurn() {
   Guarded([] {
+    SampleControllers();
     if (!ShouldStop()) RunDueTimers(&ShouldStop);
     if (ShouldStop()) {
       EndRun();
@@ -90,25 +150,45 @@ void LoopTurn() {
 }
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* Event, void*) {
+  // Once the game has ended the keys are the page's again (its "Play again" button).
+  if (!ApplicationState().Running) return EM_FALSE;
   const uint16_t Key = VirtualKeyOfBrowserKey(Event->code, Event->key);
   if (Key == 0) return EM_FALSE;
+  // Alt+Enter switches full screen, as on the desktop, and is not the game's.
+  if (Key == EnterKey && Event->altKey) {
+    if (!Event->repeat) TogglePageFullscreen();
+    return EM_TRUE;
+  }
+  if (Key == VK_ESCAPE && !Event->repeat) EscapeArmed = PageIsFullscreen() == 0;
   SetBrowserKeyDown(Key, true);
   // The page must not scroll or move focus with the keys the game reads.
   return EM_TRUE;
 }
 
+// A key's release as the form sees it, from the keyboard or the touch pad.
+void DispatchKeyUp(uint16_t Key, TShiftState Shift) {
+  TApplicationState& State = ApplicationState();
+  if (!State.Running || State.MainForm == nullptr) return;
+  TForm* Form = State.MainForm;
+  Guarded([Form, Key, Shift] {
+    uint16_t Code = Key;
+    if (Form->OnKeyUp) Form->OnKeyUp(Form, Code, Shift);
+    if (ShouldStop()) EndRun();
+  });
+}
+
 EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* Event, void*) {
+  TApplicationState& State = ApplicationState();
+  if (!State.Running) return EM_FALSE;
   const uint16_t Key = VirtualKeyOfBrowserKey(Event->code, Event->key);
   if (Key == 0) return EM_FALSE;
   SetBrowserKeyDown(Key, false);
-  TApplicationState& State = ApplicationState();
-  if (!State.Running || State.MainForm == nullptr) return EM_TRUE;
-  TForm* Form = State.MainForm;
-  Guarded([Form, Key, Event] {
-    uint16_t Code = Key;
-    if (Form->OnKeyUp) Form->OnKeyUp(Form, Code, ShiftStateOf(*Event));
-    if (ShouldStop()) EndRun();
-  });
+  if (Key == VK_ESCAPE) {
+    const bool Armed = EscapeArmed && PageIsFullscreen() == 0;
+    EscapeArmed = false;
+    if (!Armed) return EM_TRUE;
+  }
+  DispatchKeyUp(Key, ShiftStateOf(*Event));
   return EM_TRUE;
 }
 
@@ -118,9 +198,19 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
   return EM_FALSE;
 }
 
-bool ReadBrowserKey(int32_t VirtualKey) { return IsBrowserKeyDown(VirtualKey); }
+bool ReadBrowserKey(int32_t VirtualKey) {
+  return IsBrowserKeyDown(VirtualKey) || IsControllerArrowDown(VirtualKey);
+}
 
 }  // namespace
+
+void PressPadKey(std::string_view Code, bool Down, bool Released) {
+  if (!ApplicationState().Running) return;
+  const uint16_t Key = VirtualKeyOfBrowserKey(Code, {});
+  if (Key == 0) return;
+  SetPadKeyDown(Key, Down);
+  if (!Down && Released) DispatchKeyUp(Key, 0);
+}
 
 bool TApplication::Initialize(std::string& Error) {
   if (!PageHasCanvas()) {

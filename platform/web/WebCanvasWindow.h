@@ -29,6 +29,7 @@ public:
 private:
   RECT FOuter;
   std::vector<uint32_t> FRgba;  // the last frame in the canvas's byte order R, G, B, A
+  std::vector<int32_t> FChanged;  // the rectangles the last frame changed, four values each
   int32_t FFrameWidth = 0;
   int32_t FFrameHeight = 0;
 };

@@ -26,6 +26,11 @@ constexpr std::array<TKeyName, 35> FixedKeys{{
 }};
 
 std::bitset<256> HeldKeys;
+std::bitset<256> PadKeys;
+
+bool InTable(int32_t VirtualKey) {
+  return VirtualKey > 0 && static_cast<size_t>(VirtualKey) < HeldKeys.size();
+}
 
 }  // namespace
 
@@ -42,12 +47,19 @@ uint16_t VirtualKeyOfBrowserKey(std::string_view Code, std::string_view KeyLette
 }
 
 void SetBrowserKeyDown(uint16_t VirtualKey, bool Down) {
-  if (VirtualKey > 0 && VirtualKey < HeldKeys.size()) HeldKeys.set(VirtualKey, Down);
+  if (InTable(VirtualKey)) HeldKeys.set(VirtualKey, Down);
+}
+
+void SetPadKeyDown(uint16_t VirtualKey, bool Down) {
+  if (InTable(VirtualKey)) PadKeys.set(VirtualKey, Down);
 }
 
 bool IsBrowserKeyDown(int32_t VirtualKey) {
-  return VirtualKey > 0 && static_cast<size_t>(VirtualKey) < HeldKeys.size() &&
-         HeldKeys.test(static_cast<size_t>(VirtualKey));
+  if (!InTable(VirtualKey)) return false;
+  const auto Index = static_cast<size_t>(VirtualKey);
+  return HeldKeys.test(Index) || PadKeys.test(Index);
 }
 
 void ReleaseBrowserKeys() { HeldKeys.reset(); }
+
+void ReleasePadKeys() { PadKeys.reset(); }

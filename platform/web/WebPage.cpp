@@ -28,6 +28,10 @@ EM_JS(void, SetDone, (double TickMs), {
   window.mazeDone = true;
 });
 
+EM_JS(void, CallRunEnded, (), {
+  if (Module['onRunEnded']) Module['onRunEnded']();
+});
+
 struct TFreeText {
   void operator()(char* Text) const { std::free(Text); }
 };
@@ -43,3 +47,5 @@ std::optional<std::string> PageQueryValue(const std::string& Name) {
 void ShowPageState(const std::string& Text) { SetStateText(Text.c_str()); }
 
 void MarkPageDone(double TickMs) { SetDone(TickMs); }
+
+void TellPageRunEnded() { CallRunEnded(); }

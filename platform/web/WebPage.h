@@ -12,3 +12,5 @@ void ShowPageState(const std::string& Text);
 // Tells the page a test run has finished: window.mazeDone, and the mean time of a tick in
 // milliseconds as window.mazeTickMs.
 void MarkPageDone(double TickMs);
+// Tells the page that the game has ended, or could not start (after its error lines).
+void TellPageRunEnded();

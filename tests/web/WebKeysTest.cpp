@@ -49,6 +49,7 @@ protected:
   void TearDown() override {
     SetKeyboardReader(nullptr);
     ReleaseBrowserKeys();
+    ReleasePadKeys();
   }
 };
 
@@ -71,10 +72,27 @@ TEST_F(BrowserHeldKeys, LosingTheFocusReleasesEveryKey) {
   EXPECT_EQ(GetAsyncKeyState(VK_DOWN), 0);
 }
 
+TEST_F(BrowserHeldKeys, PadAndKeyboardHoldTheSameKeysEachOnItsOwn) {
+  SetPadKeyDown(VK_RIGHT, true);
+  SetPadKeyDown(VK_DOWN, true);  // two fingers: a diagonal
+  EXPECT_NE(GetAsyncKeyState(VK_RIGHT) & 0x8000, 0);
+  EXPECT_NE(GetAsyncKeyState(VK_DOWN) & 0x8000, 0);
+  SetBrowserKeyDown(VK_RIGHT, true);
+  SetPadKeyDown(VK_RIGHT, false);
+  EXPECT_NE(GetAsyncKeyState(VK_RIGHT) & 0x8000, 0) << "the keyboard still holds it";
+  ReleaseBrowserKeys();  // the keyboard's focus is lost; the finger stays
+  EXPECT_EQ(GetAsyncKeyState(VK_RIGHT), 0);
+  EXPECT_NE(GetAsyncKeyState(VK_DOWN) & 0x8000, 0);
+  ReleasePadKeys();
+  EXPECT_EQ(GetAsyncKeyState(VK_DOWN), 0);
+}
+
 TEST_F(BrowserHeldKeys, CodesOutsideTheTableAreIgnored) {
   SetBrowserKeyDown(0, true);
   SetBrowserKeyDown(256, true);
   SetBrowserKeyDown(65535, true);
+  SetPadKeyDown(0, true);
+  SetPadKeyDown(300, true);
   EXPECT_FALSE(IsBrowserKeyDown(0));
   EXPECT_FALSE(IsBrowserKeyDown(256));
   EXPECT_FALSE(IsBrowserKeyDown(-1));

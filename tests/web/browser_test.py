@@ -1,13 +1,18 @@
 #!/usr/bin/python3
-"""The browser build in headless Chromium, driven by Selenium through Debian's chromedriver.
+"""The browser build in headless Chromium (Selenium through Debian's chromedriver) and in
+headless Firefox ESR (puppeteer-core over WebDriver BiDi, tests/web/firefox/drive.js).
 
-Usage: browser_test.py DIST_DIR BUILD_DIR ASSETS_DIR
+Usage: browser_test.py DIST_DIR BUILD_DIR ASSETS_DIR NODE_MODULES_DIR
 
-The page is served from a copy of DIST_DIR on 127.0.0.1 only. Its test mode must draw the
-same frame as BUILD_DIR/maze-capture on every pixel and report the same state; real key
-presses must steer the running game, an Esc release must end it, and a corrupt tile sheet
-must show the same one line as BUILD_DIR/maze does on Linux (under the X display that
-DISPLAY names). Prints PASS/FAIL lines and a final "web: N passed, N failed".
+The page is served on 127.0.0.1 only, from DIST_DIR/../maze-web.zip unpacked, which must hold
+exactly the files of DIST_DIR. In both engines the test mode must draw the same frame as
+BUILD_DIR/maze-capture on every pixel and report the same state. In Chromium besides: real key
+presses, touches on the pad and a stand-in controller must steer the running game, an Esc
+release must end it and "Play again" start another; full screen, ?level=2, play without the
+network, and a corrupt tile sheet, which must show the same one line as BUILD_DIR/maze does
+on Linux (under the X display that DISPLAY names). NODE_MODULES_DIR holds puppeteer-core.
+A browser that cannot start is a failure. Prints PASS/FAIL lines and a final
+"web: N passed, N failed".
 """
 
 import base64
@@ -21,17 +26,21 @@ import sys
 import tempfile
 import threading
 import time
+import json
 import urllib.parse
+import zipfile
 import zlib
 
-# (name, ticks, key script): the frames compared with maze-capture's.
+# (name, ticks, key script, level): the frames compared with maze-capture's.
 SCENARIOS = [
-    ("opening frame", 1, ""),
-    ("right held 40 ticks", 40, "R*40"),
-    ("up 60 then left 60", 120, "U*60,L*60"),
-    ("600 ticks idle", 600, ""),
-    ("the README screenshot", 160, "D*15,R*3,L*45,-*97"),
-    ("diagonals", 50, "DR*30,UL*20"),
+    ("opening frame", 1, "", 1),
+    ("right held 40 ticks", 40, "R*40", 1),
+    ("up 60 then left 60", 120, "U*60,L*60", 1),
+    ("600 ticks idle", 600, "", 1),
+    ("the README screenshot", 160, "D*15,R*3,L*45,-*97", 1),
+    ("diagonals", 50, "DR*30,UL*20", 1),
+    ("level 2 opening frame", 1, "", 2),
+    ("level 2, down 30 then right 40", 70, "D*30,R*40", 2),
 ]
 
 WIDTH, HEIGHT = 640, 480
@@ -102,10 +111,11 @@ def read_png_rgba(path):
     return width, height, pixels
 
 
-def linux_capture(build, assets, work, name, ticks, keys):
+def linux_capture(build, assets, work, name, ticks, keys, level=1):
     """maze-capture's frame and state for one scenario."""
     out = os.path.join(work, f"{abs(hash(name))}.png")
-    command = [os.path.join(build, "maze-capture"), "--ticks", str(ticks), "--state", "--out", out]
+    command = [os.path.join(build, "maze-capture"), "--ticks", str(ticks), "--state",
+               "--level", str(level), "--out", out]
     if keys:
         command += ["--keys", keys]
     result = subprocess.run(command, cwd=assets, capture_output=True, text=True, timeout=120)
@@ -170,32 +180,78 @@ return [canvas.width, canvas.height, btoa(text)];
 """
 
 
+def scenario_url(base, ticks, keys, level):
+    return f"{base}/index.html?" + urllib.parse.urlencode(
+        {"ticks": ticks, "keys": keys, "level": level})
+
+
+@functools.lru_cache(maxsize=None)
+def scenario_capture(build, assets, work, name, ticks, keys, level):
+    return linux_capture(build, assets, work, name, ticks, keys, level)
+
+
+def compare_with_capture(engine, name, capture, got_size, got, state):
+    """One page's canvas and #state against maze-capture's frame and --state."""
+    (width, height, want), want_state = capture
+    if got_size != (width, height):
+        report(False, f"{engine}: {name}: canvas equals maze-capture",
+               f"canvas {got_size[0]}x{got_size[1]}, capture {width}x{height}")
+    else:
+        differing = sum(1 for i in range(0, len(want), 4) if got[i:i + 4] != want[i:i + 4])
+        print(f"  {engine}: {name}: {differing} of {width * height} pixels differ", flush=True)
+        report(differing == 0, f"{engine}: {name}: canvas equals maze-capture on every pixel",
+               f"{differing} pixels differ")
+    report(state == want_state, f"{engine}: {name}: #state equals maze-capture --state",
+           f"page {state!r}, capture {want_state!r}")
+
+
+def report_tick_time(engine, tick_times):
+    ticks, ms = max(tick_times)
+    print(f"  {engine}: tick time in the test mode: {ms:.3f} ms a tick over {ticks} ticks",
+          flush=True)
+
+
 def check_scenarios(driver, base, build, assets, work):
     tick_times = []
-    for name, ticks, keys in SCENARIOS:
-        (width, height, want), want_state = linux_capture(build, assets, work, name, ticks, keys)
-        query = urllib.parse.urlencode({"ticks": ticks, "keys": keys})
-        driver.get(f"{base}/index.html?{query}")
+    for name, ticks, keys, level in SCENARIOS:
+        capture = scenario_capture(build, assets, work, name, ticks, keys, level)
+        driver.get(scenario_url(base, ticks, keys, level))
         if not wait_for(driver, "return window.mazeDone === true"):
-            report(False, f"{name}: the test mode finished", "window.mazeDone never set")
+            report(False, f"chromium: {name}: the test mode finished", "window.mazeDone never set")
             continue
         got_width, got_height, encoded = driver.execute_script(READ_CANVAS)
-        got = base64.b64decode(encoded)
         state = driver.execute_script("return document.getElementById('state').textContent")
-        if (got_width, got_height) != (width, height):
-            report(False, f"{name}: canvas equals maze-capture",
-                   f"canvas {got_width}x{got_height}, capture {width}x{height}")
-        else:
-            differing = sum(1 for i in range(0, len(want), 4) if got[i:i + 4] != want[i:i + 4])
-            print(f"  {name}: {differing} of {width * height} pixels differ", flush=True)
-            report(differing == 0, f"{name}: canvas equals maze-capture on every pixel",
-                   f"{differing} pixels differ")
-        report(state == want_state, f"{name}: #state equals maze-capture --state",
-               f"page {state!r}, capture {want_state!r}")
+        compare_with_capture("chromium", name, capture, (got_width, got_height),
+                             base64.b64decode(encoded), state)
         tick_times.append((ticks, driver.execute_script("return window.mazeTickMs")))
-    longest = max(tick_times)
-    print(f"  tick time in the test mode: {longest[1]:.3f} ms a tick over {longest[0]} ticks",
-          flush=True)
+    report_tick_time("chromium", tick_times)
+
+
+def check_firefox(base, build, assets, work, modules):
+    """The same scenarios in Firefox ESR, driven by tests/web/firefox/drive.js."""
+    firefox = shutil.which("firefox-esr") or "/usr/bin/firefox-esr"
+    drive = os.path.join(os.path.dirname(os.path.abspath(__file__)), "firefox", "drive.js")
+    urls = [scenario_url(base, ticks, keys, level) for _, ticks, keys, level in SCENARIOS]
+    try:
+        result = subprocess.run(["/usr/bin/node", drive, modules, firefox, *urls],
+                                capture_output=True, text=True, timeout=600)
+    except (OSError, subprocess.TimeoutExpired) as error:
+        report(False, "firefox: the scenarios ran", str(error))
+        return
+    if result.returncode != 0:
+        report(False, "firefox: the scenarios ran",
+               result.stderr.strip().splitlines()[-1] if result.stderr.strip() else
+               f"drive.js exited with status {result.returncode}")
+        return
+    pages = json.loads(result.stdout)
+    tick_times = []
+    for (name, ticks, keys, level), page in zip(SCENARIOS, pages):
+        capture = scenario_capture(build, assets, work, name, ticks, keys, level)
+        compare_with_capture("firefox", name, capture, (page["width"], page["height"]),
+                             base64.b64decode(page["rgba"]), page["state"])
+        tick_times.append((ticks, page["tickMs"]))
+    report(len(pages) == len(SCENARIOS), "firefox: every scenario was read back")
+    report_tick_time("firefox", tick_times)
 
 
 def player_position(driver):
@@ -217,7 +273,7 @@ def check_play(driver, base):
     from selenium.webdriver.common.keys import Keys
 
     driver.get(f"{base}/index.html")
-    if not wait_for(driver, "return typeof Module._MazeTickCount === 'function' && "
+    if not wait_for(driver, "return window.gameReady === true && "
                             "Module._MazeTickCount() > 10"):
         report(False, "the game starts ticking")
         return
@@ -258,6 +314,332 @@ def check_play(driver, base):
     time.sleep(0.3)
     report(driver.execute_script("return Module._MazeTickCount()") == count,
            "no tick runs after the end")
+    check_play_again(driver, count)
+
+
+def check_play_again(driver, old_count):
+    from selenium.webdriver.common.by import By
+
+    again = driver.find_element(By.ID, "again")
+    if not again.is_displayed():
+        report(False, "the ended game offers \"Play again\"")
+        return
+    report(True, "the ended game offers \"Play again\"")
+    again.click()
+    started = wait_for(driver, "return window.mazeEnded !== true && "
+                               "window.gameReady === true && "
+                               "Module._MazeTickCount() > 10")
+    count = driver.execute_script("return Module._MazeTickCount()")
+    # A new game counts its ticks from its own start, not on from the old one's.
+    report(bool(started) and count < old_count + 5 * 100,
+           "\"Play again\" starts a new game that ticks", f"ticks {count} after {old_count}")
+    press_and_release_escape(driver)
+    report(bool(wait_for(driver, "return window.mazeEnded === true", 5)),
+           "the new game ends on an Esc release too")
+
+
+def press_and_release_escape(driver):
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
+
+    ActionChains(driver).key_down(Keys.ESCAPE).key_up(Keys.ESCAPE).perform()
+
+
+def check_levels(driver, base, build, assets, work):
+    """?level=2 plays the second layout; an unknown level shows the usage line."""
+    driver.get(f"{base}/index.html?level=2")
+    if not wait_for(driver, "return window.gameReady === true && "
+                            "Module._MazeTickCount() > 2"):
+        report(False, "?level=2: the game starts")
+    else:
+        # Both read between two ticks, so they belong together.
+        ticks, state = driver.execute_script(
+            "return [Module._MazeTickCount(), UTF8ToString(Module._MazeStateText())]")
+        _, want = linux_capture(build, assets, work, "level 2 game", ticks, "", 2)
+        _, level1 = linux_capture(build, assets, work, "level 1 game", ticks, "", 1)
+        report(state == want and want != level1,
+               f"?level=2: the game's state after {ticks} ticks equals maze-capture --level 2",
+               f"page {state!r}, capture {want!r}")
+    driver.get(f"{base}/index.html?level=7")
+    if not wait_for(driver, "return window.mazeEnded === true"):
+        report(False, "?level=7 ends the start", "window.mazeEnded never set")
+        return
+    text = driver.execute_script("return document.getElementById('help').textContent")
+    report(text == "maze: --level wants 1 or 2, not '7'\nusage: index.html?level=1|2",
+           "?level=7 shows the error and the usage line", repr(text))
+    report(driver.execute_script("return Module._MazeTickCount()") == -1 and
+           not driver.execute_script("return document.getElementById('ended').hidden === false"),
+           "?level=7 starts no game and offers none")
+
+
+def start_game(driver, url, name):
+    driver.get(url)
+    ok = wait_for(driver, "return window.gameReady === true && "
+                          "Module._MazeTickCount() > 10")
+    if not ok:
+        report(False, f"{name}: the game starts ticking")
+    return bool(ok)
+
+
+def wait_ticks(driver, count):
+    start = driver.execute_script("return Module._MazeTickCount()")
+    wait_for(driver, f"return Module._MazeTickCount() >= {start + count}", 10)
+
+
+def button_centre(driver, key):
+    return driver.execute_script(
+        "const r = document.querySelector('#pad [data-key=\"' + arguments[0] + '\"]')"
+        ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];", key)
+
+
+def touch(driver, kind, points):
+    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+        "type": kind,
+        "touchPoints": [{"x": x, "y": y, "id": i} for i, (x, y) in points]})
+
+
+def right_walk_end(build, assets, work):
+    """Where the held right arrow takes the player from the start, and its facing: the walk is
+    stopped by a wall within 20 ticks, so any longer hold ends there."""
+    _, state = scenario_capture(build, assets, work, "right held 40 ticks", 40, "R*40", 1)
+    return tuple(int(v) for v in state.splitlines()[0].split()[1:4])
+
+
+def player_place(driver):
+    """The player's X, Y and facing."""
+    text = driver.execute_script("return UTF8ToString(Module._MazeStateText())")
+    return tuple(int(v) for v in text.splitlines()[0].split()[1:4])
+
+
+def check_touch(driver, base, build, assets, work):
+    """The on-screen pad, with touches sent as a touch screen sends them."""
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                           {"enabled": True, "maxTouchPoints": 5})
+    try:
+        if not start_game(driver, f"{base}/index.html", "touch"):
+            return
+        report(driver.execute_script("return !document.getElementById('pad').hidden && "
+                                     "navigator.maxTouchPoints > 0"),
+               "a touch screen shows the pad")
+        right, down = button_centre(driver, "ArrowRight"), button_centre(driver, "ArrowDown")
+        start = player_position(driver)
+        touch(driver, "touchStart", [(1, right)])
+        wait_ticks(driver, 30)
+        touch(driver, "touchEnd", [])
+        wait_ticks(driver, 3)
+        moved = player_position(driver)
+        want = right_walk_end(build, assets, work)
+        report(player_place(driver) == want and moved[0] > start[0],
+               "a finger on the right arrow walks as the held right arrow does (maze-capture R*40)",
+               f"{start} -> {player_place(driver)}, keys {want}")
+        wait_ticks(driver, 5)
+        report(player_position(driver) == moved, "lifting the finger stops the player")
+        # One finger slides from the right arrow onto the down arrow: the key goes with it.
+        touch(driver, "touchStart", [(1, right)])
+        wait_ticks(driver, 10)
+        touch(driver, "touchMove", [(1, down)])
+        wait_ticks(driver, 3)
+        at_slide = player_position(driver)
+        wait_ticks(driver, 15)
+        slid = player_position(driver)
+        touch(driver, "touchEnd", [])
+        report(slid[1] > at_slide[1] and slid[0] == at_slide[0],
+               "a finger slid onto the down arrow walks down only", f"{at_slide} -> {slid}")
+        report(driver.execute_script("return window.scrollX === 0 && window.scrollY === 0"),
+               "the pad does not scroll the page")
+        end = button_centre(driver, "Escape")
+        touch(driver, "touchStart", [(1, end)])
+        wait_ticks(driver, 3)
+        report(not driver.execute_script("return window.mazeEnded === true"),
+               "a finger on the end button does not end the game yet")
+        touch(driver, "touchEnd", [])
+        report(bool(wait_for(driver, "return window.mazeEnded === true", 5)),
+               "lifting the finger off the end button ends the game")
+        # From the start, where the way down and right is open.
+        if not start_game(driver, f"{base}/index.html", "touch, second game"):
+            return
+        before = player_position(driver)
+        touch(driver, "touchStart", [(1, right), (2, down)])
+        wait_ticks(driver, 15)
+        touch(driver, "touchEnd", [])
+        wait_ticks(driver, 3)
+        after = player_position(driver)
+        report(after[0] > before[0] and after[1] > before[1],
+               "two fingers on the right and down arrows walk diagonally", f"{before} -> {after}")
+    finally:
+        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+
+# A stand-in for the browser's controllers, in place before the page's scripts run: the test
+# plugs, presses and pulls them through window.testPads.
+FAKE_GAMEPADS = """
+window.testPads = [];
+Object.defineProperty(Navigator.prototype, 'getGamepads', {
+  configurable: true, value: function () { return window.testPads; } });
+window.plugTestPad = function () {
+  const buttons = [];
+  for (let i = 0; i < 17; ++i) buttons.push({ pressed: false, touched: false, value: 0 });
+  window.testPads[0] = { id: 'test pad', index: 0, connected: true, mapping: 'standard',
+                         timestamp: 0, axes: [0, 0, 0, 0], buttons: buttons };
+};
+"""
+
+
+def check_controller(driver, base, build, assets, work):
+    added = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                   {"source": FAKE_GAMEPADS})
+    try:
+        if not start_game(driver, f"{base}/index.html", "controller"):
+            return
+        driver.execute_script("window.plugTestPad()")  # plugged in while the game runs
+        wait_ticks(driver, 3)
+        start = player_position(driver)
+        driver.execute_script("window.testPads[0].buttons[15].pressed = true")
+        wait_ticks(driver, 30)
+        driver.execute_script("window.testPads[0].buttons[15].pressed = false")
+        wait_ticks(driver, 3)
+        moved = player_position(driver)
+        want = right_walk_end(build, assets, work)
+        report(player_place(driver) == want and moved[0] > start[0],
+               "a controller's D-pad right walks as the held right arrow does",
+               f"{start} -> {player_place(driver)}, keys {want}")
+        driver.execute_script("window.testPads[0].axes[1] = 0.2")
+        wait_ticks(driver, 10)
+        report(player_position(driver) == moved, "a stick inside a quarter of its travel rests")
+        driver.execute_script("window.testPads[0].axes[1] = 0.9")
+        wait_ticks(driver, 15)
+        down = player_position(driver)
+        report(down[1] > moved[1] and down[0] == moved[0],
+               "the left stick pushed down walks down", f"{moved} -> {down}")
+        driver.execute_script("window.testPads[0] = null")  # pulled with the stick still down
+        wait_ticks(driver, 3)
+        pulled = player_position(driver)
+        wait_ticks(driver, 10)
+        report(player_position(driver) == pulled, "pulling the controller stops the player")
+    finally:
+        driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                               {"identifier": added["identifier"]})
+
+
+def fit_frame(width, height):
+    """The frame's place in a room, by the rule platform/FrameFit states."""
+    scale = min(width // WIDTH, height // HEIGHT)
+    if scale >= 1:
+        w, h = WIDTH * scale, HEIGHT * scale
+    elif width * HEIGHT <= height * WIDTH:
+        w, h = width, max(HEIGHT * width // WIDTH, 1)
+    else:
+        w, h = max(WIDTH * height // HEIGHT, 1), height
+    return [(width - w) // 2, (height - h) // 2, w, h]
+
+
+CANVAS_PLACE = """
+const room = document.getElementById('room'), style = document.getElementById('canvas').style;
+return [room.clientWidth, room.clientHeight,
+        [style.left, style.top, style.width, style.height].map(v => parseInt(v, 10))];
+"""
+
+
+def check_fullscreen(driver, base):
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+
+    if not start_game(driver, f"{base}/index.html", "full screen"):
+        return
+    width, height, place = driver.execute_script(CANVAS_PLACE)
+    report(place == fit_frame(width, height), "the frame takes the whole-number scale that fits",
+           f"room {width}x{height}, canvas at {place}")
+    driver.find_element(By.ID, "fullscreen").click()
+    inside = wait_for(driver, "return document.fullscreenElement && "
+                              "document.fullscreenElement.id === 'stage'", 5)
+    report(bool(inside), "the full-screen button takes the page to full screen")
+    wait_for(driver, "return document.getElementById('room').clientWidth >= screen.width - 16", 3)
+    width, height, place = driver.execute_script(CANVAS_PLACE)
+    report(place == fit_frame(width, height),
+           "in full screen the frame takes the whole-number scale that fits, centred",
+           f"room {width}x{height}, canvas at {place}")
+    ActionChains(driver).key_down(Keys.ESCAPE).key_up(Keys.ESCAPE).perform()
+    wait_ticks(driver, 5)
+    report(not driver.execute_script("return window.mazeEnded === true"),
+           "an Esc in full screen does not end the game")
+    driver.execute_script("document.exitFullscreen()")
+    wait_for(driver, "return !document.fullscreenElement", 5)
+    ActionChains(driver).key_down(Keys.ALT).send_keys(Keys.ENTER).key_up(Keys.ALT).perform()
+    report(bool(wait_for(driver, "return !!document.fullscreenElement", 5)),
+           "Alt+Enter takes the page to full screen")
+    ActionChains(driver).key_down(Keys.ALT).send_keys(Keys.ENTER).key_up(Keys.ALT).perform()
+    report(bool(wait_for(driver, "return !document.fullscreenElement", 5)),
+           "Alt+Enter again leaves full screen")
+    press_and_release_escape(driver)
+    report(bool(wait_for(driver, "return window.mazeEnded === true", 5)),
+           "out of full screen an Esc release ends the game")
+
+
+def unpack_zip(dist, work):
+    """dist/maze-web.zip unpacked into work; it must hold exactly the files of dist/web."""
+    archive = os.path.join(os.path.dirname(dist), "maze-web.zip")
+    want = {}
+    for folder, _, files in os.walk(dist):
+        for name in files:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                want["maze-web/" + os.path.relpath(path, dist)] = f.read()
+    with zipfile.ZipFile(archive) as zipped:
+        got = {info.filename: zipped.read(info) for info in zipped.infolist()
+               if not info.is_dir()}
+        zipped.extractall(work)
+    report(got == want, "dist/maze-web.zip holds exactly the files of dist/web",
+           f"only in the zip: {sorted(set(got) - set(want))}, only in dist/web: "
+           f"{sorted(set(want) - set(got))}, differing: "
+           f"{sorted(n for n in set(got) & set(want) if got[n] != want[n])}")
+    return os.path.join(work, "maze-web")
+
+
+def check_manifest(root):
+    with open(os.path.join(root, "manifest.webmanifest"), encoding="utf-8") as f:
+        manifest = json.load(f)
+    report(manifest.get("name") == "Maze" and manifest.get("background_color") == "#000000" and
+           manifest.get("display") in ("fullscreen", "standalone"),
+           "the manifest names the game, a black background and a display mode", repr(manifest))
+    sizes = {}
+    for icon in manifest.get("icons", []):
+        width, height = read_png_size(os.path.join(root, icon["src"]))
+        sizes[icon["sizes"]] = f"{width}x{height}"
+    report(sizes == {"192x192": "192x192", "512x512": "512x512"},
+           "the manifest's icons are PNGs of 192 and 512 pixels", repr(sizes))
+
+
+def read_png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n":
+        return 0, 0
+    return struct.unpack(">II", head[16:24])
+
+
+def check_offline(driver, root):
+    """A first visit leaves a copy behind: with the server gone, a reload still plays."""
+    server = serve(root)  # a new port is a new origin: a worker of its own
+    base = f"http://127.0.0.1:{server.server_address[1]}"
+    try:
+        if not start_game(driver, f"{base}/index.html?level=2", "offline, first visit"):
+            return
+        controlled = wait_for(driver, "return !!navigator.serviceWorker.controller", 20)
+        report(bool(controlled), "the first visit is served by the offline worker")
+    finally:
+        server.shutdown()
+        server.server_close()
+    with open(os.path.join(root, "sw.js"), encoding="utf-8") as f:
+        version = f.read().split("const CacheName = '", 1)[1].split("'", 1)[0]
+    report(start_game(driver, f"{base}/index.html?level=2", "offline, reload"),
+           "with the server gone a reload still plays")
+    names = driver.execute_async_script(
+        "const done = arguments[0]; caches.keys().then(done, () => done(null));")
+    report(names == [version], "one cache, named after this build", f"caches {names}")
+    driver.get(f"{base}/index.html?ticks=40&keys=R*40")
+    report(bool(wait_for(driver, "return window.mazeDone === true")),
+           "with the server gone the test mode still runs (its query is answered too)")
 
 
 def check_corrupt_sheet(driver, base, build, work):
@@ -281,14 +663,14 @@ def check_corrupt_sheet(driver, base, build, work):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
         return 2
-    dist, build, assets = (os.path.abspath(arg) for arg in sys.argv[1:])
+    dist, build, assets, modules = (os.path.abspath(arg) for arg in sys.argv[1:])
     work = tempfile.mkdtemp(prefix="maze-web-")
     try:
-        root = os.path.join(work, "site")
-        shutil.copytree(dist, root)
+        root = unpack_zip(dist, os.path.join(work, "site"))
+        check_manifest(root)
         corrupt = os.path.join(root, "corrupt")
         os.makedirs(corrupt)
         for name in ("index.html", "maze.js", "maze.wasm"):
@@ -305,8 +687,14 @@ def main():
             return 1
         try:
             check_scenarios(driver, base, build, assets, work)
+            check_firefox(base, build, assets, work, modules)
             check_play(driver, base)
+            check_levels(driver, base, build, assets, work)
+            check_touch(driver, base, build, assets, work)
+            check_controller(driver, base, build, assets, work)
+            check_fullscreen(driver, base)
             check_corrupt_sheet(driver, base, build, work)
+            check_offline(driver, root)
         finally:
             driver.quit()
             server.shutdown()

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -472,6 +475,49 @@ TEST(SidePoints, WorkedExamples) {
   const TSidePoints Wide = GetSidePoints(100, 100, 100, 50, 12, 4);
   EXPECT_EQ(Wide.FirstX, 112);
   EXPECT_EQ(Wide.SecondX, 88);
+}
+
+// The side points as they were formed before, in long double throughout.
+TSidePoints LongDoubleSidePoints(int32_t DX, int32_t DY, int32_t HalfWidth, int32_t HalfHeight) {
+  const long double A = std::atan2(static_cast<long double>(DY), static_cast<long double>(DX));
+  const long double First = A - 1.5707963267948966L;
+  const long double Second = A + 1.5707963267948966L;
+  const auto Offset = [](long double Value, int32_t Half) {
+    return static_cast<int32_t>(std::nearbyint(Value * Half));
+  };
+  return {Offset(std::cos(First), HalfWidth), Offset(std::sin(First), HalfHeight),
+          Offset(std::cos(Second), HalfWidth), Offset(std::sin(Second), HalfHeight)};
+}
+
+// Every eye-to-figure offset inside the maze with the figures' half extents: the double
+// arithmetic gives the long double results (checked where long double is x87's, the Linux
+// build's), and the same results on every platform (their hash, which the browser build's run
+// of this suite checks too, where long double is a slow software quad).
+TEST(SidePoints, DoubleGivesTheLongDoubleOffsetsOverTheWholeMaze) {
+  const int32_t Reach = static_cast<int32_t>(Level1.size()) * TileSize;
+  const TPlayer Figure;
+  uint64_t Hash = 0xCBF29CE484222325u;  // FNV-1a over the four offsets of every case
+  const auto Mix = [&Hash](int32_t Value) {
+    Hash = (Hash ^ static_cast<uint32_t>(Value)) * 0x100000001B3u;
+  };
+  int64_t Differing = 0;
+  for (int32_t DY = -Reach; DY <= Reach; ++DY) {
+    for (int32_t DX = -Reach; DX <= Reach; ++DX) {
+      const TSidePoints Side = GetSidePoints(DX, DY, 0, 0, Figure.HalfWidth, Figure.HalfHeight);
+      Mix(Side.FirstX);
+      Mix(Side.FirstY);
+      Mix(Side.SecondX);
+      Mix(Side.SecondY);
+#if LDBL_MANT_DIG == 64
+      const TSidePoints Old = LongDoubleSidePoints(DX, DY, Figure.HalfWidth, Figure.HalfHeight);
+      if (Side.FirstX != Old.FirstX || Side.FirstY != Old.FirstY ||
+          Side.SecondX != Old.SecondX || Side.SecondY != Old.SecondY)
+        ++Differing;
+#endif
+    }
+  }
+  EXPECT_EQ(Differing, 0);
+  EXPECT_EQ(Hash, 0xE871EC884151A795u) << "reach " << Reach;
 }
 
 TEST(SidePoints, EyeOnTheFigureGivesPointsAboveAndBelow) {

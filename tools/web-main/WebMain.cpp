@@ -1,6 +1,7 @@
-// The program entry in the browser. index.html?ticks=N&keys=SCRIPT is the page's test mode,
-// the counterpart of maze-capture: N ticks with the scripted keys, the last frame left on
-// the canvas and the actors' state in <pre id="state">. Without ticks it is the game.
+// The program entry in the browser. index.html?ticks=N&keys=SCRIPT&level=L is the page's test
+// mode, the counterpart of maze-capture: N ticks with the scripted keys, the last frame left on
+// the canvas and the actors' state in <pre id="state">. Without ticks it is the game, on the
+// layout that ?level=L names (1 by default), as `maze --level L` plays it.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -13,8 +14,10 @@
 #include "app/Unit1.h"
 #include "game/UGameMain.h"
 #include "game/USetupError.h"
+#include "platform/FrameFit.h"
 #include "platform/KeyState.h"
 #include "platform/web/WebCanvasWindow.h"
+#include "platform/web/WebPad.h"
 #include "platform/web/WebPage.h"
 #include "tools/maze-capture/CaptureArgs.h"
 #include "tools/maze-capture/HoldKeys.h"
@@ -28,13 +31,22 @@ namespace {
 constexpr int32_t WindowWidth = 640;
 constexpr int32_t WindowHeight = 480;
 
+// The page's counterpart of the game's command line, shown under its error.
+constexpr char WebUsage[] = "usage: index.html?level=1|2";
+
+// The query's words in the command lines' own form: ?NAME=VALUE becomes --NAME VALUE.
+void AddQueryOption(std::vector<std::string>& Words, const std::string& Name) {
+  if (const std::optional<std::string> Value = PageQueryValue(Name)) {
+    Words.push_back("--" + Name);
+    Words.push_back(*Value);
+  }
+}
+
 // The same words as maze-capture's command line, so that both check a run alike.
 TCaptureArgs ArgsFromQuery(const std::string& Ticks) {
   std::vector<std::string> Words{"--ticks", Ticks, "--out", "canvas"};
-  if (const std::optional<std::string> Keys = PageQueryValue("keys")) {
-    Words.push_back("--keys");
-    Words.push_back(*Keys);
-  }
+  AddQueryOption(Words, "keys");
+  AddQueryOption(Words, "level");
   return ParseCaptureArgs(Words);
 }
 
@@ -44,6 +56,7 @@ void RunTestMode(const std::string& Ticks) {
     // The game draws straight onto the page's canvas; it lives as long as the page.
     static TWebCanvasWindow Window;
     TGameMain Game;
+    Game.Level = Args.Level;
     Game.Setup(&Window, WindowWidth, WindowHeight, 16, false);
     const double Start = emscripten_get_now();
     for (int32_t Tick = 0; Tick < Args.Ticks; ++Tick) {
@@ -57,7 +70,7 @@ void RunTestMode(const std::string& Ticks) {
     MarkPageDone(Args.Ticks > 0 ? Elapsed / Args.Ticks : 0.0);
     return;
   } catch (const TUsageError& Error) {
-    std::cerr << "maze: " << Error.what() << '\n';
+    std::cerr << "maze: " << Error.what() << '\n' << CaptureUsage << '\n';
   } catch (const TSetupError& Error) {
     std::cerr << "maze: " << Error.what() << '\n';
   } catch (const TImageError& Error) {
@@ -78,10 +91,36 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* MazeStateText() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE int32_t MazeTickCount() { return GameMain ? GameMain->TickCount : -1; }
 
+// The page's touch pad (platform/web/WebPad.h).
+extern "C" EMSCRIPTEN_KEEPALIVE void MazePadKey(const char* Code, int32_t Down, int32_t Released) {
+  if (Code != nullptr) PressPadKey(Code, Down != 0, Released != 0);
+}
+
+// Where the page puts the canvas in ROOM (CSS pixels): the rule of every platform's window.
+// Returns the left, top, width and height, valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* MazeFitFrame(int32_t RoomWidth, int32_t RoomHeight) {
+  static int32_t Place[4];
+  const TFrameRect Rect = FitFrame(RoomWidth, RoomHeight, WindowWidth, WindowHeight);
+  Place[0] = Rect.Left;
+  Place[1] = Rect.Top;
+  Place[2] = Rect.Width;
+  Place[3] = Rect.Height;
+  return Place;
+}
+
 int main() {
   if (const std::optional<std::string> Ticks = PageQueryValue("ticks")) {
     RunTestMode(*Ticks);
     return 0;
+  }
+  try {
+    std::vector<std::string> Words;
+    AddQueryOption(Words, "level");
+    GameOptions = ParseGameArgs(Words);
+  } catch (const TUsageError& Error) {
+    std::cerr << "maze: " << Error.what() << '\n' << WebUsage << '\n';
+    TellPageRunEnded();
+    return 2;
   }
   return RunProgram();
 }

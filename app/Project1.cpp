@@ -1,4 +1,5 @@
 // Program entry: the command line, then the program's run.
+#include <iostream>
 #include <string>
 #include <vector>
 

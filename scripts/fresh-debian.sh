@@ -123,6 +123,12 @@ for file in /etc/apt/apt.conf.d/*; do
 done
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 cp -L /etc/hosts "$root/etc/hosts"
+# The certificate authorities this machine's administrator added (a network that inspects
+# TLS needs its own): ca-certificates takes them in when a command installs it.
+if [ -d /usr/local/share/ca-certificates ]; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp -rL /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+fi
 
 # --- A clean clone of HEAD: nothing uncommitted, nothing built ---
 git clone -q --no-hardlinks "$repo" "$root/root/maze"

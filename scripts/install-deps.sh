@@ -18,9 +18,10 @@ MAZE_WINDOWS_PACKAGES=(
 )
 # The browser build (scripts/build-web.sh) and its tests: Emscripten and node, dpkg-dev for
 # libjpeg-turbo's source package, GoogleTest's sources, zip for the static hosts' zip, headless
-# Chromium driven by Selenium, and Firefox ESR driven by puppeteer-core from npm.
+# Chromium driven by Selenium, and Firefox ESR driven by puppeteer-core from npm (over TLS,
+# hence ca-certificates).
 MAZE_WEB_PACKAGES=(
-  cmake make emscripten nodejs dpkg-dev libgtest-dev zip
+  cmake make emscripten nodejs ca-certificates dpkg-dev libgtest-dev zip
   chromium chromium-driver python3-selenium firefox-esr
 )
 # The sanitizer and fuzzing stages: clang with its sanitizer and libFuzzer runtimes, and the

@@ -3,16 +3,9 @@
 // and plays with the keyboard where neither exists.
 #include "platform/win32/Win32Gamepad.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include <array>
 
+#include "platform/Win32Api.h"
 #include "platform/XInputArrows.h"
 
 namespace {

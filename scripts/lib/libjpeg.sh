@@ -16,9 +16,10 @@ maze_build_libjpeg() {
   mkdir -p "$work"
   source_dir=$("$(dirname "${BASH_SOURCE[0]}")/../fetch-debian-source.sh" libjpeg-turbo "$work") ||
     return 1
-  # Only the library: the command-line tools would double the build time.
+  # Only the library: the command-line tools would double the build time. The prefix is never
+  # installed to, but a cross target's default one is no path of this machine.
   "${configure[@]}" -S "$source_dir" -B "$work/jpeg-build" -DCMAKE_BUILD_TYPE=Release \
-    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF "$@" >"$work/jpeg-configure.log" 2>&1 ||
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF "$@" >"$work/jpeg-configure.log" 2>&1 ||
     { tail -n 40 "$work/jpeg-configure.log" >&2; echo "libjpeg: configuring libjpeg-turbo failed (log: $work/jpeg-configure.log)" >&2; return 1; }
   cmake --build "$work/jpeg-build" --target jpeg-static -j"$jobs" >"$work/jpeg-build.log" 2>&1 ||
     { tail -n 40 "$work/jpeg-build.log" >&2; echo "libjpeg: building libjpeg-turbo failed (log: $work/jpeg-build.log)" >&2; return 1; }

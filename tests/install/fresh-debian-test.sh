@@ -37,6 +37,16 @@ mkdir -p "$work/apt/sources.list.d" "$work/apt-no-bookworm/sources.list.d"
 echo "deb http://127.0.0.1:9/debian bookworm main" >"$work/apt/sources.list"
 echo "deb http://127.0.0.1:9/debian trixie main" >"$work/apt-no-bookworm/sources.list"
 
+# The script under test in a checkout of its own (a commit of just the scripts), so that the
+# cases past the clone run the same from a clone, an edited checkout or an unpacked source
+# tarball, and clone a few files only.
+mkdir "$work/checkout"
+cp -r "$repo/scripts" "$work/checkout/"
+git -C "$work/checkout" init -q &&
+  git -C "$work/checkout" add -A &&
+  git -C "$work/checkout" -c user.name=test -c user.email=test@invalid commit -q -m scripts ||
+  { fail "a checkout of the scripts for the cases past the clone"; checks_summary fresh-debian; exit; }
+
 # NAME | PATH DIRECTORY | UID | APT FOLDER | WGET STATUS | DEBOOTSTRAP | ARGUMENTS | STATUS |
 # a text the one line must hold
 cases=(
@@ -55,7 +65,7 @@ for row in "${cases[@]}"; do
   err=$(PATH="$work/$dir:$base_path" FAKE_UID="$uid" FAKE_WGET_STATUS="$wget_status" \
     FAKE_DEBOOTSTRAP="$debootstrap" MAZE_APT_ETC="$work/$apt" MAZE_FRESH_DIR="$work/fresh" \
     MAZE_FRESH_CACHE="$work/cache/$dir-$debootstrap" \
-    "$repo/scripts/fresh-debian.sh" $args 2>&1 >/dev/null)
+    "$work/checkout/scripts/fresh-debian.sh" $args 2>&1 >/dev/null)
   status=$?
   check "$name: status $want_status (got $status)" [ "$status" = "$want_status" ]
   check "$name: one line that says '$want_text' (got '$err')" \

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ struct TRuleCase {
   std::vector<int32_t> ToolKeys;  // held through SetKeyHeld, as maze-capture does
   std::vector<int32_t> Held;      // of VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_ESCAPE, in that order
 };
+
+void PrintTo(const TRuleCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class InputRule : public HeldInput, public testing::WithParamInterface<TRuleCase> {};
 

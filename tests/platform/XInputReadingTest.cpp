@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -33,6 +34,8 @@ const TCase Cases[] = {
     {"StickPulledDown", LeftStick(-32768, -32768), {false, false, false, false, -32768, 32768}},
     {"RightStickAndTriggers", TXInputGamepad{0, 255, 255, 0, 0, 32767, -32768}, {}},
 };
+
+void PrintTo(const TCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class XInputReading : public testing::TestWithParam<TCase> {};
 

@@ -525,7 +525,7 @@ def check_controller(driver, base, build, assets, work):
 def check_keys_by_place(driver, base, build, assets, work):
     """Key events as an AZERTY keyboard sends them: the key in W's place (code KeyW) types z,
     the one in A's place (code KeyA) types q. They walk by their places: KeyW as the up arrow
-    does, and KeyA held with the left arrow is one left, 2 pixels a tick."""
+    does, KeyA left, and KeyA held with the left arrow is still one left, 2 pixels a tick."""
     def send(kind, code, key, virtual_key):
         driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
             "type": kind, "code": code, "key": key,
@@ -554,19 +554,25 @@ def check_keys_by_place(driver, base, build, assets, work):
 
     if not start_game(driver, f"{base}/index.html", "keys by place"):
         return
-    send("keyDown", "ArrowLeft", "ArrowLeft", 0x25)
+    # The key in A's place alone, then the left arrow with it: 2 pixels a tick left either way.
+    # The wall is 72 ticks to the left of the start: both stretches stay clear of it.
     send("keyDown", "KeyA", "q", 0x51)
-    wait_ticks(driver, 3)
-    first_tick, first = tick_and_place()
-    wait_ticks(driver, 10)
-    last_tick, last = tick_and_place()
-    send("keyUp", "KeyA", "q", 0x51)
+    stretches = []
+    for added in (None, ("ArrowLeft", "ArrowLeft", 0x25)):
+        if added:
+            send("keyDown", *added)
+        wait_ticks(driver, 3)
+        first_tick, first = tick_and_place()
+        wait_ticks(driver, 10)
+        last_tick, last = tick_and_place()
+        stretches.append((first_tick, first, last_tick, last))
     send("keyUp", "ArrowLeft", "ArrowLeft", 0x25)
-    # The wall is 72 ticks to the left of the start: this stretch stays clear of it.
-    report(last_tick > first_tick and first[0] - last[0] == 2 * (last_tick - first_tick) and
-           last[1] == first[1],
-           "the left arrow and code KeyA (key \"q\") held together walk one left, 2 pixels a tick",
-           f"{first} at tick {first_tick} -> {last} at tick {last_tick}")
+    send("keyUp", "KeyA", "q", 0x51)
+    for (first_tick, first, last_tick, last), keys in zip(stretches, ("code KeyA (key \"q\")",
+                                                                      "and the left arrow with it")):
+        report(last_tick > first_tick and first[0] - last[0] == 2 * (last_tick - first_tick) and
+               last[1] == first[1], f"{keys} walks one left, 2 pixels a tick",
+               f"{first} at tick {first_tick} -> {last} at tick {last_tick}")
     press_and_release_escape(driver)
 
 

@@ -93,7 +93,16 @@ inline constexpr std::array<TKeyExpectation, 71> KeyExpectations{{
     {TKeyCode::Digit9, "Digit9", 0x26, 0x0A, '9', 0},
 }};
 
-// gtest prints a case by its DOM code.
+// gtest prints a key code by its DOM name, a case by its DOM code.
+inline void PrintTo(TKeyCode Code, std::ostream* Out) {
+  for (const TKeyExpectation& Key : KeyExpectations)
+    if (Key.Code == Code) {
+      *Out << Key.DomCode;
+      return;
+    }
+  *Out << (Code == TKeyCode::None ? "None" : "an unknown key code");
+}
+
 inline void PrintTo(const TKeyExpectation& Key, std::ostream* Out) { *Out << Key.DomCode; }
 
 // For parameterised suites over the table: the case's name is its DOM code.

@@ -8,8 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/win32/Win32ApplicationState.h"
+#include "platform/FormList.h"
 #include "platform/win32/Win32FormImpl.h"
+#include "platform/win32/Win32HandlerFailure.h"
 #include "platform/win32/Win32Timers.h"
 
 TApplication Application;

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/FormList.h"
 #include "platform/input/Actions.h"
 #include "platform/input/KeyState.h"
-#include "platform/win32/Win32ApplicationState.h"
 #include "platform/win32/Win32FittedPresent.h"
 #include "platform/win32/Win32FormImpl.h"
+#include "platform/win32/Win32HandlerFailure.h"
 #include "platform/win32/Win32ScanCodes.h"
 #include "platform/win32/Win32Timers.h"
 

@@ -1,10 +1,8 @@
-// The application's forms, and the road a handler's exception takes out of the message loop,
-// shared by the forms, the timers and the loop.
+// The road a handler's exception takes out of the message loop, shared by the forms, the
+// timers and the loop.
 #pragma once
 
 #include <exception>
-
-#include "platform/FormList.h"
 
 // Keeps the handler's exception, to be rethrown once the message loop has returned (it may not
 // unwind through the system's frames), and ends the loop.

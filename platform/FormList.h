@@ -1,6 +1,6 @@
 // The forms an application holds, and what every platform's message loop does with them.
-// Each platform's application state extends TFormList; the functions take it after the
-// platform's form implementation is known.
+// The functions are templates so that they look into a form's implementation only where the
+// platform's is known.
 #pragma once
 
 #include <memory>
@@ -14,6 +14,11 @@ struct TFormList {
   TForm* MainForm = nullptr;
   bool Terminated = false;
 };
+
+// The application's forms, on every platform; TApplication::AdoptForm (platform/FormList.cpp)
+// adds to it. Never destroyed: forms left over when Run was never called may still be torn
+// down during static destruction.
+TFormList& ApplicationForms();
 
 // The run ends once terminated, or when the main form is gone or closed.
 template <typename TState>

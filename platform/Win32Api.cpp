@@ -1,7 +1,7 @@
 // The window sizing calls and GetAsyncKeyState of Win32Api.h over our window objects.
 #include "platform/Win32Api.h"
 
-#include "platform/KeyState.h"
+#include "platform/input/KeyState.h"
 #include "platform/PlatformWindow.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #endif
 #include <windows.h>
 
-// The game's key reads go through the held-keys seam (platform/KeyState.h), as they do off
-// Windows, so that keys held by tools are OR-ed with the real keyboard the same way. Only
-// platform/win32/Win32Keyboard.cpp reads the system's own GetAsyncKeyState.
+// The game's key reads go through the held-keys record (platform/input/KeyState.h), as they
+// do off Windows, so that keys count by their places (W as the Up arrow) and keys held by tools
+// count alike; platform/win32/Win32Keyboard.cpp defines it.
 SHORT HeldOrPressedKeyState(int vKey);
 #define GetAsyncKeyState HeldOrPressedKeyState
 #else

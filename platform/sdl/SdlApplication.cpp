@@ -12,32 +12,27 @@
 #include <string>
 #include <utility>
 
-#include "platform/sdl/SdlApplicationState.h"
+#include "platform/FormList.h"
+#include "platform/MessageTimers.h"
+#include "platform/input/Actions.h"
+#include "platform/input/KeyState.h"
 #include "platform/sdl/SdlFormImpl.h"
 #include "platform/sdl/SdlGamepad.h"
 #include "platform/sdl/SdlKeyboard.h"
-#include "platform/MessageTimers.h"
 #include "platform/sdl/SdlVideo.h"
 #include "platform/sdl/SdlWindow.h"
 
 TApplication Application;
-
-TApplicationState& ApplicationState() {
-  // Never destroyed: forms left over when Run was never called may still be torn down
-  // during static destruction.
-  static auto* State = new TApplicationState();
-  return *State;
-}
 
 namespace {
 
 constexpr uint64_t MaxWaitUs = 1000000;
 constexpr uint64_t OtherSourcesUs = 10000;
 
-bool ShouldStop() { return IsRunOver(ApplicationState()); }
+bool ShouldStop() { return IsRunOver(ApplicationForms()); }
 
 TForm* FindForm(Uint32 WindowId) {
-  for (const auto& Form : ApplicationState().Forms) {
+  for (const auto& Form : ApplicationForms().Forms) {
     if (Form->Impl().Window->EventWindowId() == WindowId) return Form.get();
   }
   return nullptr;
@@ -50,6 +45,10 @@ void DispatchWindowEvent(const SDL_WindowEvent& Event) {
     case SDL_WINDOWEVENT_CLOSE:
       Form->Close();
       break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // SDL lets go of the keys it saw held; this makes sure none stays held here.
+      ReleaseKeyboard();
+      break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       Form->Impl().Window->Repaint();
@@ -59,23 +58,23 @@ void DispatchWindowEvent(const SDL_WindowEvent& Event) {
   }
 }
 
+// The held-keys record hears every key, whichever window SDL names.
 void DispatchKeyUp(const SDL_KeyboardEvent& Event) {
+  const TKeyCode Code = KeyCodeOfScancode(Event.keysym.scancode);
+  ReleaseKey(Code);
   // SDL names the window that had the keyboard focus; with none, the key is nobody's.
   TForm* Form = FindForm(Event.windowID);
-  if (Form == nullptr || !Form->OnKeyUp) return;
-  uint16_t Key = VirtualKeyOf(Event.keysym);
-  if (Key == 0) return;
+  if (Form == nullptr || !Form->OnKeyUp || Code == TKeyCode::None) return;
+  uint16_t Key = KeyUpVirtualKey(Code, VirtualKeyOf(Code, TypedCharacterOf(Event.keysym)));
   Form->OnKeyUp(Form, Key, ShiftStateOf(Event.keysym));
 }
 
 // F11 and Alt+Enter switch the window to full screen and back, before the form sees
 // anything: they belong to the window, not to the game.
 void DispatchKeyDown(const SDL_KeyboardEvent& Event) {
-  if (Event.repeat != 0) return;
-  const bool AltEnter = (Event.keysym.scancode == SDL_SCANCODE_RETURN ||
-                         Event.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
-                        (Event.keysym.mod & KMOD_ALT) != 0;
-  if (Event.keysym.scancode != SDL_SCANCODE_F11 && !AltEnter) return;
+  const TKeyCode Code = KeyCodeOfScancode(Event.keysym.scancode);
+  PressKey(Code, VirtualKeyOf(Code, TypedCharacterOf(Event.keysym)));
+  if (Event.repeat != 0 || !IsFullscreenToggle(Code, (Event.keysym.mod & KMOD_ALT) != 0)) return;
   TForm* Form = FindForm(Event.windowID);
   if (Form != nullptr) Form->Impl().Window->ToggleFullscreen();
 }
@@ -86,7 +85,7 @@ void DispatchEvent(const SDL_Event& Event) {
       DispatchKeyDown(Event.key);
       break;
     case SDL_QUIT:
-      if (ApplicationState().MainForm != nullptr) ApplicationState().MainForm->Close();
+      if (ApplicationForms().MainForm != nullptr) ApplicationForms().MainForm->Close();
       break;
     case SDL_WINDOWEVENT:
       DispatchWindowEvent(Event.window);
@@ -122,7 +121,7 @@ void ShowForm(TForm& Form) {
 // the next pump: at the next tick, or within OtherSourcesUs when no timer runs. A signal
 // ends the sleep at once.
 void RunMessageLoop() {
-  const auto& MainWindow = ApplicationState().MainForm->Impl().Window;
+  const auto& MainWindow = ApplicationForms().MainForm->Impl().Window;
   const int Connection = MainWindow ? MainWindow->DisplayConnectionFd() : -1;
   while (!ShouldStop()) {
     const std::optional<uint64_t> Wait = TimeToNextTick();
@@ -160,21 +159,14 @@ void RunMessageLoop() {
   }
 }
 
-void DestroyForms() { DestroyAllForms(ApplicationState()); }
+void DestroyForms() { DestroyAllForms(ApplicationForms()); }
 
 }  // namespace
 
 bool TApplication::Initialize(std::string& Error) { return InitializeSdlVideo(Error); }
 
-void TApplication::AdoptForm(std::unique_ptr<TForm> Form) {
-  if (!Form) return;
-  TApplicationState& State = ApplicationState();
-  if (State.MainForm == nullptr) State.MainForm = Form.get();
-  State.Forms.push_back(std::move(Form));
-}
-
 void TApplication::Run() {
-  TApplicationState& State = ApplicationState();
+  TFormList& State = ApplicationForms();
   if (State.MainForm != nullptr) {
     // A handler's exception still tears the forms down before it leaves Run.
     std::exception_ptr Failure;
@@ -194,7 +186,7 @@ void TApplication::Run() {
   if (OnEnded) OnEnded();
 }
 
-void TApplication::Terminate() { ApplicationState().Terminated = true; }
+void TApplication::Terminate() { ApplicationForms().Terminated = true; }
 
 std::string TApplication::ProgramFolder() const {
   // SDL answers with the separator at the end, and needs no subsystem for it.

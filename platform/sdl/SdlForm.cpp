@@ -1,7 +1,7 @@
 // The form over an SDL window.
 #include "platform/Forms.h"
 
-#include "platform/sdl/SdlApplicationState.h"
+#include "platform/FormList.h"
 #include "platform/sdl/SdlFormImpl.h"
 #include "platform/MessageTimers.h"
 
@@ -32,5 +32,5 @@ void TForm::Close() {
   FImpl->Closed = true;
   // The main form's window stays until the application destroys it: its destroy event
   // still needs it. Any other form is only hidden.
-  if (ApplicationState().MainForm != this) FImpl->Window->Hide();
+  if (ApplicationForms().MainForm != this) FImpl->Window->Hide();
 }

@@ -1,4 +1,4 @@
-// Game controllers through SDL's GameController API, read as the four arrow keys.
+// Game controllers through SDL's GameController API, read for the controller rule.
 #include "platform/sdl/SdlGamepad.h"
 
 #include <SDL.h>
@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ControllerArrows.h"
+#include "platform/input/ControllerRule.h"
 
 namespace {
 
@@ -76,9 +76,9 @@ void HandleGamepadEvent(const SDL_Event& Event) {
   if (Event.type == SDL_CONTROLLERDEVICEREMOVED) CloseController(Event.cdevice.which);
 }
 
-bool IsGamepadArrowDown(int32_t VirtualKey) {
-  return std::any_of(Controllers.begin(), Controllers.end(),
-                     [VirtualKey](const TOpenController& Open) {
-                       return ControllerHoldsArrow(StateOf(Open.Controller.get()), VirtualKey);
-                     });
+size_t ReadSdlControllers(std::span<TControllerState> Readings) {
+  size_t Count = 0;
+  for (const TOpenController& Open : Controllers)
+    if (Count < Readings.size()) Readings[Count++] = StateOf(Open.Controller.get());
+  return Count;
 }

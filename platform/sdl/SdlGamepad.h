@@ -1,8 +1,11 @@
-// Game controllers as arrow keys: the D-pad and the left stick of every controller that is
-// plugged in, including ones plugged in while the game runs.
+// Game controllers through SDL: every controller that is plugged in, including ones plugged in
+// while the game runs, read for the held-keys record.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
+#include <span>
+
+#include "platform/input/ControllerRule.h"
 
 union SDL_Event;
 
@@ -14,6 +17,6 @@ void CloseGamepads();
 // Opens a controller that was plugged in, closes one that was pulled; other events are
 // ignored. The message loop hands it every event.
 void HandleGamepadEvent(const SDL_Event& Event);
-// Whether VK_LEFT, VK_UP, VK_RIGHT or VK_DOWN is held on any open controller (as of the
-// last event pump); false for every other key.
-bool IsGamepadArrowDown(int32_t VirtualKey);
+// The open controllers' readings as of the last event pump (a TControllerReader,
+// platform/input/KeyState.h).
+size_t ReadSdlControllers(std::span<TControllerState> Readings);

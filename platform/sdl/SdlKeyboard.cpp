@@ -1,4 +1,4 @@
-// Virtual-key codes over SDL scancodes and key symbols.
+// SDL scancodes into the input layer's key codes.
 #include "platform/sdl/SdlKeyboard.h"
 
 #include <SDL.h>
@@ -7,89 +7,61 @@
 
 namespace {
 
-struct TKeyPair {
-  uint16_t VirtualKey;
+struct TScancodeKey {
   SDL_Scancode Scancode;
+  TKeyCode Code;
 };
 
-// Keys whose meaning does not depend on the layout; letters and digits follow the layout,
-// as virtual-key codes do, and are handled through key symbols instead.
-constexpr std::array<TKeyPair, 34> FixedKeys{{
-    {0x08, SDL_SCANCODE_BACKSPACE}, {0x09, SDL_SCANCODE_TAB},    {0x0D, SDL_SCANCODE_RETURN},
-    {0x13, SDL_SCANCODE_PAUSE},     {0x1B, SDL_SCANCODE_ESCAPE}, {0x20, SDL_SCANCODE_SPACE},
-    {0x21, SDL_SCANCODE_PAGEUP},    {0x22, SDL_SCANCODE_PAGEDOWN}, {0x23, SDL_SCANCODE_END},
-    {0x24, SDL_SCANCODE_HOME},      {0x25, SDL_SCANCODE_LEFT},   {0x26, SDL_SCANCODE_UP},
-    {0x27, SDL_SCANCODE_RIGHT},     {0x28, SDL_SCANCODE_DOWN},   {0x2D, SDL_SCANCODE_INSERT},
-    {0x2E, SDL_SCANCODE_DELETE},    {0x70, SDL_SCANCODE_F1},     {0x71, SDL_SCANCODE_F2},
-    {0x72, SDL_SCANCODE_F3},        {0x73, SDL_SCANCODE_F4},     {0x74, SDL_SCANCODE_F5},
-    {0x75, SDL_SCANCODE_F6},        {0x76, SDL_SCANCODE_F7},     {0x77, SDL_SCANCODE_F8},
-    {0x78, SDL_SCANCODE_F9},        {0x79, SDL_SCANCODE_F10},    {0x7A, SDL_SCANCODE_F11},
-    {0x7B, SDL_SCANCODE_F12},       {0xA0, SDL_SCANCODE_LSHIFT}, {0xA1, SDL_SCANCODE_RSHIFT},
-    {0xA2, SDL_SCANCODE_LCTRL},     {0xA3, SDL_SCANCODE_RCTRL},  {0xA4, SDL_SCANCODE_LALT},
-    {0xA5, SDL_SCANCODE_RALT},
+constexpr std::array<TScancodeKey, 71> ScancodeKeys{{
+    {SDL_SCANCODE_ESCAPE, TKeyCode::Escape},     {SDL_SCANCODE_RETURN, TKeyCode::Enter},
+    {SDL_SCANCODE_KP_ENTER, TKeyCode::NumpadEnter}, {SDL_SCANCODE_TAB, TKeyCode::Tab},
+    {SDL_SCANCODE_BACKSPACE, TKeyCode::Backspace}, {SDL_SCANCODE_SPACE, TKeyCode::Space},
+    {SDL_SCANCODE_PAUSE, TKeyCode::Pause},       {SDL_SCANCODE_INSERT, TKeyCode::Insert},
+    {SDL_SCANCODE_DELETE, TKeyCode::Delete},     {SDL_SCANCODE_HOME, TKeyCode::Home},
+    {SDL_SCANCODE_END, TKeyCode::End},           {SDL_SCANCODE_PAGEUP, TKeyCode::PageUp},
+    {SDL_SCANCODE_PAGEDOWN, TKeyCode::PageDown}, {SDL_SCANCODE_LEFT, TKeyCode::ArrowLeft},
+    {SDL_SCANCODE_UP, TKeyCode::ArrowUp},        {SDL_SCANCODE_RIGHT, TKeyCode::ArrowRight},
+    {SDL_SCANCODE_DOWN, TKeyCode::ArrowDown},
+    {SDL_SCANCODE_F1, TKeyCode::F1},   {SDL_SCANCODE_F2, TKeyCode::F2},
+    {SDL_SCANCODE_F3, TKeyCode::F3},   {SDL_SCANCODE_F4, TKeyCode::F4},
+    {SDL_SCANCODE_F5, TKeyCode::F5},   {SDL_SCANCODE_F6, TKeyCode::F6},
+    {SDL_SCANCODE_F7, TKeyCode::F7},   {SDL_SCANCODE_F8, TKeyCode::F8},
+    {SDL_SCANCODE_F9, TKeyCode::F9},   {SDL_SCANCODE_F10, TKeyCode::F10},
+    {SDL_SCANCODE_F11, TKeyCode::F11}, {SDL_SCANCODE_F12, TKeyCode::F12},
+    {SDL_SCANCODE_LSHIFT, TKeyCode::ShiftLeft}, {SDL_SCANCODE_RSHIFT, TKeyCode::ShiftRight},
+    {SDL_SCANCODE_LCTRL, TKeyCode::ControlLeft}, {SDL_SCANCODE_RCTRL, TKeyCode::ControlRight},
+    {SDL_SCANCODE_LALT, TKeyCode::AltLeft},     {SDL_SCANCODE_RALT, TKeyCode::AltRight},
+    {SDL_SCANCODE_A, TKeyCode::KeyA}, {SDL_SCANCODE_B, TKeyCode::KeyB},
+    {SDL_SCANCODE_C, TKeyCode::KeyC}, {SDL_SCANCODE_D, TKeyCode::KeyD},
+    {SDL_SCANCODE_E, TKeyCode::KeyE}, {SDL_SCANCODE_F, TKeyCode::KeyF},
+    {SDL_SCANCODE_G, TKeyCode::KeyG}, {SDL_SCANCODE_H, TKeyCode::KeyH},
+    {SDL_SCANCODE_I, TKeyCode::KeyI}, {SDL_SCANCODE_J, TKeyCode::KeyJ},
+    {SDL_SCANCODE_K, TKeyCode::KeyK}, {SDL_SCANCODE_L, TKeyCode::KeyL},
+    {SDL_SCANCODE_M, TKeyCode::KeyM}, {SDL_SCANCODE_N, TKeyCode::KeyN},
+    {SDL_SCANCODE_O, TKeyCode::KeyO}, {SDL_SCANCODE_P, TKeyCode::KeyP},
+    {SDL_SCANCODE_Q, TKeyCode::KeyQ}, {SDL_SCANCODE_R, TKeyCode::KeyR},
+    {SDL_SCANCODE_S, TKeyCode::KeyS}, {SDL_SCANCODE_T, TKeyCode::KeyT},
+    {SDL_SCANCODE_U, TKeyCode::KeyU}, {SDL_SCANCODE_V, TKeyCode::KeyV},
+    {SDL_SCANCODE_W, TKeyCode::KeyW}, {SDL_SCANCODE_X, TKeyCode::KeyX},
+    {SDL_SCANCODE_Y, TKeyCode::KeyY}, {SDL_SCANCODE_Z, TKeyCode::KeyZ},
+    {SDL_SCANCODE_0, TKeyCode::Digit0}, {SDL_SCANCODE_1, TKeyCode::Digit1},
+    {SDL_SCANCODE_2, TKeyCode::Digit2}, {SDL_SCANCODE_3, TKeyCode::Digit3},
+    {SDL_SCANCODE_4, TKeyCode::Digit4}, {SDL_SCANCODE_5, TKeyCode::Digit5},
+    {SDL_SCANCODE_6, TKeyCode::Digit6}, {SDL_SCANCODE_7, TKeyCode::Digit7},
+    {SDL_SCANCODE_8, TKeyCode::Digit8}, {SDL_SCANCODE_9, TKeyCode::Digit9},
 }};
-
-// The side-less modifier codes that key events carry, and the two keys each one covers.
-constexpr uint16_t VkShift = 0x10;
-constexpr uint16_t VkControl = 0x11;
-constexpr uint16_t VkMenu = 0x12;
-
-struct TModifierPair {
-  uint16_t VirtualKey;
-  SDL_Scancode Left;
-  SDL_Scancode Right;
-};
-
-constexpr std::array<TModifierPair, 3> Modifiers{{
-    {VkShift, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT},
-    {VkControl, SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL},
-    {VkMenu, SDL_SCANCODE_LALT, SDL_SCANCODE_RALT},
-}};
-
-bool IsLetter(int32_t VirtualKey) { return VirtualKey >= 'A' && VirtualKey <= 'Z'; }
-bool IsDigit(int32_t VirtualKey) { return VirtualKey >= '0' && VirtualKey <= '9'; }
-
-bool IsScancodeDown(SDL_Scancode Code) {
-  int Count = 0;
-  const Uint8* State = SDL_GetKeyboardState(&Count);
-  return State != nullptr && Code > SDL_SCANCODE_UNKNOWN && Code < Count && State[Code] != 0;
-}
 
 }  // namespace
 
-bool IsSdlKeyDown(int32_t VirtualKey) {
-  if (IsLetter(VirtualKey)) {
-    return IsScancodeDown(SDL_GetScancodeFromKey(SDLK_a + (VirtualKey - 'A')));
-  }
-  if (IsDigit(VirtualKey)) {
-    return IsScancodeDown(SDL_GetScancodeFromKey(SDLK_0 + (VirtualKey - '0')));
-  }
-  for (const TModifierPair& Pair : Modifiers) {
-    if (Pair.VirtualKey == VirtualKey) {
-      return IsScancodeDown(Pair.Left) || IsScancodeDown(Pair.Right);
-    }
-  }
-  for (const TKeyPair& Pair : FixedKeys) {
-    if (Pair.VirtualKey == VirtualKey) return IsScancodeDown(Pair.Scancode);
-  }
-  return false;
+TKeyCode KeyCodeOfScancode(int32_t Scancode) {
+  for (const TScancodeKey& Key : ScancodeKeys)
+    if (Key.Scancode == Scancode) return Key.Code;
+  return TKeyCode::None;
 }
 
-uint16_t VirtualKeyOf(const SDL_Keysym& Key) {
-  if (Key.sym >= SDLK_a && Key.sym <= SDLK_z) {
-    return static_cast<uint16_t>('A' + (Key.sym - SDLK_a));
-  }
-  if (Key.sym >= SDLK_0 && Key.sym <= SDLK_9) {
-    return static_cast<uint16_t>('0' + (Key.sym - SDLK_0));
-  }
-  // Key events name a modifier without its side.
-  for (const TModifierPair& Pair : Modifiers) {
-    if (Key.scancode == Pair.Left || Key.scancode == Pair.Right) return Pair.VirtualKey;
-  }
-  for (const TKeyPair& Pair : FixedKeys) {
-    if (Pair.Scancode == Key.scancode) return Pair.VirtualKey;
-  }
-  return 0;
+char TypedCharacterOf(const SDL_Keysym& Key) {
+  // SDL's key symbols for printable keys are their characters; the others carry a flag bit.
+  return Key.sym > 0 && Key.sym < 0x80 ? static_cast<char>(Key.sym) : '\0';
 }
 
 TShiftState ShiftStateOf(const SDL_Keysym& Key) {

@@ -1,16 +1,17 @@
-// Between Windows virtual-key codes and SDL's keyboard: the reader behind GetAsyncKeyState
-// and the key code and shift state that a key event hands to OnKeyUp.
+// SDL's key events in the input layer's terms: which key (by its scancode, its place on the
+// keyboard), what the layout types on it, and the modifiers held with it.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/Forms.h"
+#include "platform/input/KeyCodes.h"
 
 struct SDL_Keysym;
 
-// Whether the key is down in SDL's keyboard state (as of the last event pump).
-bool IsSdlKeyDown(int32_t VirtualKey);
-// The virtual-key code of an SDL key, 0 for a key we do not map.
-uint16_t VirtualKeyOf(const SDL_Keysym& Key);
+// The key of an SDL scancode (a USB usage number); None for a key the layer does not name.
+TKeyCode KeyCodeOfScancode(int32_t Scancode);
+// The ASCII character the layout puts on the key (its unshifted symbol), 0 when none.
+char TypedCharacterOf(const SDL_Keysym& Key);
 // The modifier keys held with an SDL key.
 TShiftState ShiftStateOf(const SDL_Keysym& Key);

@@ -1,4 +1,4 @@
-// SDL's video subsystem, with the real keyboard plugged into GetAsyncKeyState while it is up.
+// SDL's video subsystem, with its controllers read into the held-keys record while it is up.
 #include "platform/sdl/SdlVideo.h"
 
 #include <SDL.h>
@@ -8,9 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/KeyState.h"
+#include "platform/input/KeyState.h"
 #include "platform/sdl/SdlGamepad.h"
-#include "platform/sdl/SdlKeyboard.h"
 #include "platform/sdl/SdlX11Errors.h"
 
 namespace {
@@ -43,11 +42,6 @@ std::string DisplayFailure(const char* Reason) {
   if (!IsDisplayNamed()) return Reason;
   return std::string("the X display \"") + std::getenv("DISPLAY") + "\" cannot be opened (" +
          Reason + ")";
-}
-
-// The arrow keys are held on the keyboard or on any game controller: one seam for both.
-bool IsSdlInputDown(int32_t VirtualKey) {
-  return IsSdlKeyDown(VirtualKey) || IsGamepadArrowDown(VirtualKey);
 }
 
 bool TryOpenDisplay(std::string& Error) {
@@ -90,12 +84,14 @@ bool InitializeSdlVideo(std::string& Error) {
   VideoUp = true;
   if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) FilterVanishedWindowErrors();
   OpenGamepads();
-  SetKeyboardReader(&IsSdlInputDown);
+  SetControllerReader(&ReadSdlControllers);
   return true;
 }
 
 void QuitSdlVideo() {
-  SetKeyboardReader(nullptr);
+  SetControllerReader(nullptr);
+  // The window's keys go with it.
+  ReleaseKeyboard();
   if (!VideoUp) return;
   VideoUp = false;
   CloseGamepads();

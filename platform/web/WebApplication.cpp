@@ -12,24 +12,23 @@
 #include <exception>
 #include <utility>
 
-#include "platform/KeyState.h"
-#include "platform/web/WebApplicationState.h"
+#include "platform/FormList.h"
+#include "platform/MessageTimers.h"
+#include "platform/input/Actions.h"
+#include "platform/input/KeyState.h"
 #include "platform/web/WebCanvasWindow.h"
 #include "platform/web/WebControllers.h"
 #include "platform/web/WebFormImpl.h"
 #include "platform/web/WebKeys.h"
 #include "platform/web/WebPad.h"
 #include "platform/web/WebPage.h"
-#include "platform/MessageTimers.h"
 
 TApplication Application;
 
-TApplicationState& ApplicationState() {
-  static auto* State = new TApplicationState();
-  return *State;
-}
-
 namespace {
+
+// The browser's loop is set up and the run has not ended.
+bool Running = false;
 
 // With no timer running the loop only looks for a closed form now and then.
 constexpr uint64_t IdleWaitMs = 100;
@@ -41,9 +40,7 @@ int WaitMs() {
   return static_cast<int>(std::min<uint64_t>((Wait + 999) / 1000, IdleWaitMs));
 }
 
-bool ShouldStop() { return IsRunOver(ApplicationState()); }
-
-constexpr uint16_t EnterKey = 0x0D;
+bool ShouldStop() { return IsRunOver(ApplicationForms()); }
 
 // The controllers with the standard mapping, six numbers each: the D-pad's up, down, left and
 // right (1 when pressed), then the left stick's x and y. Returns how many were written.
@@ -107,15 +104,14 @@ TShiftState ShiftStateOf(const EmscriptenKeyboardEvent& Event) {
   return Shift;
 }
 
-void DestroyForms() { DestroyAllForms(ApplicationState()); }
+void DestroyForms() { DestroyAllForms(ApplicationForms()); }
 
 // What follows the loop where Run blocks: the forms go, then OnEnded.
 void EndRun() {
-  TApplicationState& State = ApplicationState();
-  if (State.Running) emscripten_cancel_main_loop();
-  State.Running = false;
-  ReleaseBrowserKeys();
-  ReleasePadKeys();
+  if (Running) emscripten_cancel_main_loop();
+  Running = false;
+  ReleaseKeyboard();
+  ReleasePad();
   SetBrowserControllers({});
   DestroyForms();
   if (Application.OnEnded) Application.OnEnded();
@@ -151,65 +147,60 @@ void LoopTurn() {
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* Event, void*) {
   // Once the game has ended the keys are the page's again (its "Play again" button).
-  if (!ApplicationState().Running) return EM_FALSE;
-  const uint16_t Key = VirtualKeyOfBrowserKey(Event->code, Event->key);
-  if (Key == 0) return EM_FALSE;
-  // Alt+Enter switches full screen, as on the desktop, and is not the game's.
-  if (Key == EnterKey && Event->altKey) {
+  if (!Running) return EM_FALSE;
+  const TKeyCode Code = KeyCodeOfBrowserCode(Event->code);
+  if (Code == TKeyCode::None) return EM_FALSE;
+  PressKey(Code, VirtualKeyOf(Code, TypedCharacterOf(Event->key)));
+  // F11 and Alt+Enter switch full screen, as on the desktop, and are not the game's.
+  if (IsFullscreenToggle(Code, Event->altKey)) {
     if (!Event->repeat) TogglePageFullscreen();
     return EM_TRUE;
   }
-  if (Key == VK_ESCAPE && !Event->repeat) EscapeArmed = PageIsFullscreen() == 0;
-  SetBrowserKeyDown(Key, true);
+  if (IsBoundTo(Code, TAction::EndGame) && !Event->repeat) EscapeArmed = PageIsFullscreen() == 0;
   // The page must not scroll or move focus with the keys the game reads.
   return EM_TRUE;
 }
 
 // A key's release as the form sees it, from the keyboard or the touch pad.
-void DispatchKeyUp(uint16_t Key, TShiftState Shift) {
-  TApplicationState& State = ApplicationState();
-  if (!State.Running || State.MainForm == nullptr) return;
+void DispatchKeyUp(TKeyCode Code, uint16_t VirtualKey, TShiftState Shift) {
+  TFormList& State = ApplicationForms();
+  if (!Running || State.MainForm == nullptr) return;
   TForm* Form = State.MainForm;
-  Guarded([Form, Key, Shift] {
-    uint16_t Code = Key;
-    if (Form->OnKeyUp) Form->OnKeyUp(Form, Code, Shift);
+  Guarded([Form, Code, VirtualKey, Shift] {
+    uint16_t Key = KeyUpVirtualKey(Code, VirtualKey);
+    if (Form->OnKeyUp) Form->OnKeyUp(Form, Key, Shift);
     if (ShouldStop()) EndRun();
   });
 }
 
 EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* Event, void*) {
-  TApplicationState& State = ApplicationState();
-  if (!State.Running) return EM_FALSE;
-  const uint16_t Key = VirtualKeyOfBrowserKey(Event->code, Event->key);
-  if (Key == 0) return EM_FALSE;
-  SetBrowserKeyDown(Key, false);
-  if (Key == VK_ESCAPE) {
+  if (!Running) return EM_FALSE;
+  const TKeyCode Code = KeyCodeOfBrowserCode(Event->code);
+  if (Code == TKeyCode::None) return EM_FALSE;
+  ReleaseKey(Code);
+  if (IsBoundTo(Code, TAction::EndGame)) {
     const bool Armed = EscapeArmed && PageIsFullscreen() == 0;
     EscapeArmed = false;
     if (!Armed) return EM_TRUE;
   }
-  DispatchKeyUp(Key, ShiftStateOf(*Event));
+  DispatchKeyUp(Code, VirtualKeyOf(Code, TypedCharacterOf(Event->key)), ShiftStateOf(*Event));
   return EM_TRUE;
 }
 
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
   // Keys released while the page has no focus send no key-up here.
-  ReleaseBrowserKeys();
+  ReleaseKeyboard();
   return EM_FALSE;
-}
-
-bool ReadBrowserKey(int32_t VirtualKey) {
-  return IsBrowserKeyDown(VirtualKey) || IsControllerArrowDown(VirtualKey);
 }
 
 }  // namespace
 
-void PressPadKey(std::string_view Code, bool Down, bool Released) {
-  if (!ApplicationState().Running) return;
-  const uint16_t Key = VirtualKeyOfBrowserKey(Code, {});
-  if (Key == 0) return;
-  SetPadKeyDown(Key, Down);
-  if (!Down && Released) DispatchKeyUp(Key, 0);
+void PressPadKey(std::string_view Name, bool Down, bool Released) {
+  if (!Running) return;
+  const TKeyCode Code = KeyCodeOfBrowserCode(Name);
+  if (Code == TKeyCode::None) return;
+  HoldPadKey(Code, Down);
+  if (!Down && Released) DispatchKeyUp(Code, VirtualKeyOf(Code, '\0'), 0);
 }
 
 bool TApplication::Initialize(std::string& Error) {
@@ -221,20 +212,13 @@ bool TApplication::Initialize(std::string& Error) {
   emscripten_set_keydown_callback(Target, nullptr, EM_TRUE, OnKeyDown);
   emscripten_set_keyup_callback(Target, nullptr, EM_TRUE, OnKeyUp);
   emscripten_set_blur_callback(Target, nullptr, EM_TRUE, OnBlur);
-  SetKeyboardReader(ReadBrowserKey);
+  SetControllerReader(&ReadBrowserControllers);
   return true;
 }
 
-void TApplication::AdoptForm(std::unique_ptr<TForm> Form) {
-  if (!Form) return;
-  TApplicationState& State = ApplicationState();
-  if (State.MainForm == nullptr) State.MainForm = Form.get();
-  State.Forms.push_back(std::move(Form));
-}
-
 void TApplication::Run() {
-  TApplicationState& State = ApplicationState();
-  if (State.Running) return;
+  TFormList& State = ApplicationForms();
+  if (Running) return;
   Guarded([&State] {
     if (State.MainForm != nullptr && !State.MainForm->Impl().Shown) {
       State.MainForm->Impl().Shown = true;
@@ -244,14 +228,14 @@ void TApplication::Run() {
       EndRun();
       return;
     }
-    State.Running = true;
+    Running = true;
     // The loop is the browser's: Run returns at once, the turns follow from timeouts.
     emscripten_set_main_loop(LoopTurn, 0, EM_FALSE);
     emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, WaitMs());
   });
 }
 
-void TApplication::Terminate() { ApplicationState().Terminated = true; }
+void TApplication::Terminate() { ApplicationForms().Terminated = true; }
 
 // The page's files sit in its own virtual file system, where ./tiles.bmp already is; there is
 // no installed folder to fall back on.

@@ -1,15 +1,16 @@
-// Game controllers in the browser as the four arrow keys.
+// Game controllers in the browser, as the controller rule takes them.
 #include "platform/web/WebControllers.h"
 
-#include <bitset>
+#include <algorithm>
+#include <array>
 #include <cmath>
 
-#include "platform/ControllerArrows.h"
+#include "platform/input/KeyState.h"
 
 namespace {
 
-// Bits of the arrows held by the last reading: left, up, right, down (VK_LEFT onward).
-std::bitset<4> HeldArrows;
+std::array<TControllerState, MaxControllers> LastReading{};
+size_t LastCount = 0;
 
 constexpr double FullTravel = 32767.0;
 
@@ -22,16 +23,17 @@ int32_t StickAxisOfTravel(double Travel) {
 }
 
 void SetBrowserControllers(std::span<const TBrowserController> Controllers) {
-  HeldArrows.reset();
-  for (const TBrowserController& Pad : Controllers) {
-    const TControllerState State{Pad.Up, Pad.Down, Pad.Left, Pad.Right,
-                                 StickAxisOfTravel(Pad.StickX), StickAxisOfTravel(Pad.StickY)};
-    for (int32_t Key = VK_LEFT; Key <= VK_DOWN; ++Key)
-      if (ControllerHoldsArrow(State, Key)) HeldArrows.set(static_cast<size_t>(Key - VK_LEFT));
+  LastCount = std::min(Controllers.size(), LastReading.size());
+  for (size_t Index = 0; Index < LastCount; ++Index) {
+    const TBrowserController& Pad = Controllers[Index];
+    LastReading[Index] = TControllerState{Pad.Up, Pad.Down, Pad.Left, Pad.Right,
+                                          StickAxisOfTravel(Pad.StickX),
+                                          StickAxisOfTravel(Pad.StickY)};
   }
 }
 
-bool IsControllerArrowDown(int32_t VirtualKey) {
-  if (VirtualKey < VK_LEFT || VirtualKey > VK_DOWN) return false;
-  return HeldArrows.test(static_cast<size_t>(VirtualKey - VK_LEFT));
+size_t ReadBrowserControllers(std::span<TControllerState> Readings) {
+  const size_t Count = std::min(LastCount, Readings.size());
+  std::copy_n(LastReading.begin(), Count, Readings.begin());
+  return Count;
 }

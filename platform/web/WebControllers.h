@@ -1,9 +1,12 @@
-// Game controllers in the browser (the Gamepad API's standard mapping) read as the four arrow
-// keys, by the rule every platform shares (platform/ControllerArrows.h).
+// Game controllers in the browser (the Gamepad API's standard mapping), read for the
+// held-keys record by the rule every platform shares (platform/input/ControllerRule.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
+
+#include "platform/input/ControllerRule.h"
 
 // One controller as the browser reports it: buttons 12 to 15 (the D-pad) and axes 0 and 1
 // (the left stick, -1 to 1, down and right positive).
@@ -21,7 +24,7 @@ struct TBrowserController {
 int32_t StickAxisOfTravel(double Travel);
 
 // Replaces the controllers' last reading; the browser's loop samples them before each turn's
-// ticks. An empty span: no controller is connected.
+// ticks. An empty span: no controller is connected. Beyond MaxControllers they are ignored.
 void SetBrowserControllers(std::span<const TBrowserController> Controllers);
-// Whether VK_LEFT, VK_UP, VK_RIGHT or VK_DOWN is held on any controller of the last reading.
-bool IsControllerArrowDown(int32_t VirtualKey);
+// The last reading (a TControllerReader, platform/input/KeyState.h).
+size_t ReadBrowserControllers(std::span<TControllerState> Readings);

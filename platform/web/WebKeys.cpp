@@ -1,65 +1,55 @@
-// Virtual-key codes over the browser's key names.
+// KeyboardEvent.code names into the input layer's key codes.
 #include "platform/web/WebKeys.h"
 
 #include <array>
-#include <bitset>
-#include <cstddef>
 
 namespace {
 
-struct TKeyName {
-  uint16_t VirtualKey;
-  std::string_view Code;
+struct TCodeKey {
+  std::string_view Name;
+  TKeyCode Code;
 };
 
-// Keys whose meaning does not depend on the layout, named by KeyboardEvent.code.
-constexpr std::array<TKeyName, 35> FixedKeys{{
-    {0x08, "Backspace"},  {0x09, "Tab"},          {0x0D, "Enter"},        {0x0D, "NumpadEnter"},
-    {0x13, "Pause"},      {0x1B, "Escape"},       {0x20, "Space"},        {0x21, "PageUp"},
-    {0x22, "PageDown"},   {0x23, "End"},          {0x24, "Home"},         {0x25, "ArrowLeft"},
-    {0x26, "ArrowUp"},    {0x27, "ArrowRight"},   {0x28, "ArrowDown"},    {0x2D, "Insert"},
-    {0x2E, "Delete"},     {0x70, "F1"},           {0x71, "F2"},           {0x72, "F3"},
-    {0x73, "F4"},         {0x74, "F5"},           {0x75, "F6"},           {0x76, "F7"},
-    {0x77, "F8"},         {0x78, "F9"},           {0x79, "F10"},          {0x7A, "F11"},
-    {0x7B, "F12"},        {0x10, "ShiftLeft"},    {0x10, "ShiftRight"},   {0x11, "ControlLeft"},
-    {0x11, "ControlRight"}, {0x12, "AltLeft"},    {0x12, "AltRight"},
+constexpr std::array<TCodeKey, 71> CodeKeys{{
+    {"Escape", TKeyCode::Escape},     {"Enter", TKeyCode::Enter},
+    {"NumpadEnter", TKeyCode::NumpadEnter}, {"Tab", TKeyCode::Tab},
+    {"Backspace", TKeyCode::Backspace}, {"Space", TKeyCode::Space},
+    {"Pause", TKeyCode::Pause},       {"Insert", TKeyCode::Insert},
+    {"Delete", TKeyCode::Delete},     {"Home", TKeyCode::Home},
+    {"End", TKeyCode::End},           {"PageUp", TKeyCode::PageUp},
+    {"PageDown", TKeyCode::PageDown}, {"ArrowLeft", TKeyCode::ArrowLeft},
+    {"ArrowUp", TKeyCode::ArrowUp},   {"ArrowRight", TKeyCode::ArrowRight},
+    {"ArrowDown", TKeyCode::ArrowDown},
+    {"F1", TKeyCode::F1},   {"F2", TKeyCode::F2},   {"F3", TKeyCode::F3},   {"F4", TKeyCode::F4},
+    {"F5", TKeyCode::F5},   {"F6", TKeyCode::F6},   {"F7", TKeyCode::F7},   {"F8", TKeyCode::F8},
+    {"F9", TKeyCode::F9},   {"F10", TKeyCode::F10}, {"F11", TKeyCode::F11}, {"F12", TKeyCode::F12},
+    {"ShiftLeft", TKeyCode::ShiftLeft},     {"ShiftRight", TKeyCode::ShiftRight},
+    {"ControlLeft", TKeyCode::ControlLeft}, {"ControlRight", TKeyCode::ControlRight},
+    {"AltLeft", TKeyCode::AltLeft},         {"AltRight", TKeyCode::AltRight},
+    {"KeyA", TKeyCode::KeyA}, {"KeyB", TKeyCode::KeyB}, {"KeyC", TKeyCode::KeyC},
+    {"KeyD", TKeyCode::KeyD}, {"KeyE", TKeyCode::KeyE}, {"KeyF", TKeyCode::KeyF},
+    {"KeyG", TKeyCode::KeyG}, {"KeyH", TKeyCode::KeyH}, {"KeyI", TKeyCode::KeyI},
+    {"KeyJ", TKeyCode::KeyJ}, {"KeyK", TKeyCode::KeyK}, {"KeyL", TKeyCode::KeyL},
+    {"KeyM", TKeyCode::KeyM}, {"KeyN", TKeyCode::KeyN}, {"KeyO", TKeyCode::KeyO},
+    {"KeyP", TKeyCode::KeyP}, {"KeyQ", TKeyCode::KeyQ}, {"KeyR", TKeyCode::KeyR},
+    {"KeyS", TKeyCode::KeyS}, {"KeyT", TKeyCode::KeyT}, {"KeyU", TKeyCode::KeyU},
+    {"KeyV", TKeyCode::KeyV}, {"KeyW", TKeyCode::KeyW}, {"KeyX", TKeyCode::KeyX},
+    {"KeyY", TKeyCode::KeyY}, {"KeyZ", TKeyCode::KeyZ},
+    {"Digit0", TKeyCode::Digit0}, {"Digit1", TKeyCode::Digit1}, {"Digit2", TKeyCode::Digit2},
+    {"Digit3", TKeyCode::Digit3}, {"Digit4", TKeyCode::Digit4}, {"Digit5", TKeyCode::Digit5},
+    {"Digit6", TKeyCode::Digit6}, {"Digit7", TKeyCode::Digit7}, {"Digit8", TKeyCode::Digit8},
+    {"Digit9", TKeyCode::Digit9},
 }};
-
-std::bitset<256> HeldKeys;
-std::bitset<256> PadKeys;
-
-bool InTable(int32_t VirtualKey) {
-  return VirtualKey > 0 && static_cast<size_t>(VirtualKey) < HeldKeys.size();
-}
 
 }  // namespace
 
-uint16_t VirtualKeyOfBrowserKey(std::string_view Code, std::string_view KeyLetter) {
-  if (KeyLetter.size() == 1) {
-    const char Letter = KeyLetter.front();
-    if (Letter >= 'a' && Letter <= 'z') return static_cast<uint16_t>('A' + (Letter - 'a'));
-    if ((Letter >= 'A' && Letter <= 'Z') || (Letter >= '0' && Letter <= '9'))
-      return static_cast<uint16_t>(Letter);
-  }
-  for (const TKeyName& Key : FixedKeys)
-    if (Key.Code == Code) return Key.VirtualKey;
-  return 0;
+TKeyCode KeyCodeOfBrowserCode(std::string_view Code) {
+  for (const TCodeKey& Key : CodeKeys)
+    if (Key.Name == Code) return Key.Code;
+  return TKeyCode::None;
 }
 
-void SetBrowserKeyDown(uint16_t VirtualKey, bool Down) {
-  if (InTable(VirtualKey)) HeldKeys.set(VirtualKey, Down);
+char TypedCharacterOf(std::string_view Key) {
+  if (Key.size() != 1 || static_cast<unsigned char>(Key.front()) >= 0x80) return '\0';
+  return Key.front();
 }
-
-void SetPadKeyDown(uint16_t VirtualKey, bool Down) {
-  if (InTable(VirtualKey)) PadKeys.set(VirtualKey, Down);
-}
-
-bool IsBrowserKeyDown(int32_t VirtualKey) {
-  if (!InTable(VirtualKey)) return false;
-  const auto Index = static_cast<size_t>(VirtualKey);
-  return HeldKeys.test(Index) || PadKeys.test(Index);
-}
-
-void ReleaseBrowserKeys() { HeldKeys.reset(); }
-
-void ReleasePadKeys() { PadKeys.reset(); }

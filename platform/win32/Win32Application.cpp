@@ -4,32 +4,24 @@
 
 #include <mmsystem.h>
 
+#include <exception>
 #include <string>
 #include <utility>
 
-#include "platform/win32/Win32ApplicationState.h"
+#include "platform/FormList.h"
 #include "platform/win32/Win32FormImpl.h"
+#include "platform/win32/Win32HandlerFailure.h"
 #include "platform/win32/Win32Timers.h"
 
 TApplication Application;
 
-TApplicationState& ApplicationState() {
-  // Never destroyed: forms left over when Run was never called may still be torn down
-  // during static destruction.
-  static auto* State = new TApplicationState();
-  return *State;
-}
-
-void FailApplication(std::exception_ptr Failure) {
-  TApplicationState& State = ApplicationState();
-  if (!State.Failure) State.Failure = std::move(Failure);
-  State.Terminated = true;
-  PostQuitMessage(0);
-}
-
 namespace {
 
-bool ShouldStop() { return IsRunOver(ApplicationState()); }
+// An exception from a handler, kept until the message loop returns: it may not unwind through
+// the system's frames.
+std::exception_ptr Failure;
+
+bool ShouldStop() { return IsRunOver(ApplicationForms()); }
 
 void ShowForm(TForm& Form) {
   ShowWindow(Form.Handle(), SW_SHOW);
@@ -72,21 +64,20 @@ void RunMessageLoop() {
   }
 }
 
-void DestroyForms() { DestroyAllForms(ApplicationState()); }
+void DestroyForms() { DestroyAllForms(ApplicationForms()); }
 
 }  // namespace
 
-bool TApplication::Initialize(std::string&) { return true; }
-
-void TApplication::AdoptForm(std::unique_ptr<TForm> Form) {
-  if (!Form) return;
-  TApplicationState& State = ApplicationState();
-  if (State.MainForm == nullptr) State.MainForm = Form.get();
-  State.Forms.push_back(std::move(Form));
+void FailApplication(std::exception_ptr HandlerFailure) {
+  if (!Failure) Failure = std::move(HandlerFailure);
+  ApplicationForms().Terminated = true;
+  PostQuitMessage(0);
 }
 
+bool TApplication::Initialize(std::string&) { return true; }
+
 void TApplication::Run() {
-  TApplicationState& State = ApplicationState();
+  TFormList& State = ApplicationForms();
   if (State.MainForm == nullptr) {
     if (OnEnded) OnEnded();
     return;
@@ -95,15 +86,15 @@ void TApplication::Run() {
     ShowForm(*State.MainForm);
     RunMessageLoop();
   } catch (...) {
-    if (!State.Failure) State.Failure = std::current_exception();
+    if (!Failure) Failure = std::current_exception();
   }
   DestroyForms();
-  if (State.Failure) std::rethrow_exception(std::exchange(State.Failure, nullptr));
+  if (Failure) std::rethrow_exception(std::exchange(Failure, nullptr));
   if (OnEnded) OnEnded();
 }
 
 void TApplication::Terminate() {
-  ApplicationState().Terminated = true;
+  ApplicationForms().Terminated = true;
   PostQuitMessage(0);
 }
 

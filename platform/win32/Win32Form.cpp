@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/Win32ApplicationState.h"
+#include "platform/FormList.h"
+#include "platform/input/Actions.h"
+#include "platform/input/KeyState.h"
 #include "platform/win32/Win32FittedPresent.h"
 #include "platform/win32/Win32FormImpl.h"
+#include "platform/win32/Win32HandlerFailure.h"
+#include "platform/win32/Win32ScanCodes.h"
 #include "platform/win32/Win32Timers.h"
 
 namespace {
@@ -88,15 +92,17 @@ bool IsAltHeld(LPARAM LParam) { return (static_cast<uint64_t>(LParam) & (1u << 2
 LRESULT HandleMessage(TForm& Form, HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
   switch (Message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      // F11, and Alt+Enter as Windows players know it, switch full screen before the form
-      // sees any key; a held key switches once.
-      if (WParam == VK_F11 ||
-          (Message == WM_SYSKEYDOWN && WParam == VK_RETURN && IsAltHeld(LParam))) {
+    case WM_SYSKEYDOWN: {
+      const TKeyCode Code = KeyCodeOfScanCode(ScanCodeOfKeyMessage(LParam));
+      PressKey(Code, static_cast<uint16_t>(WParam));
+      // F11 and Alt+Enter switch full screen before the form sees any key; a held key
+      // switches once.
+      if (IsFullscreenToggle(Code, IsAltHeld(LParam))) {
         if (!IsRepeat(LParam)) ToggleFullscreen(Form.Impl());
         return 0;
       }
       break;
+    }
     case WM_DPICHANGED:
       // Moved to a monitor of another scale: the system's suggested place, then the client
       // area a whole multiple of the frame again. Full screen covers the new monitor as it is.
@@ -119,14 +125,21 @@ LRESULT HandleMessage(TForm& Form, HWND Window, UINT Message, WPARAM WParam, LPA
       Form.Close();
       return 0;
     case WM_KEYUP:
-    case WM_SYSKEYUP:
+    case WM_SYSKEYUP: {
+      const TKeyCode Code = KeyCodeOfScanCode(ScanCodeOfKeyMessage(LParam));
+      ReleaseKey(Code);
       if (Form.OnKeyUp) {
-        auto Key = static_cast<uint16_t>(WParam);
+        uint16_t Key = KeyUpVirtualKey(Code, static_cast<uint16_t>(WParam));
         Form.OnKeyUp(&Form, Key, CurrentShiftState());
       }
       // Alt's own release still goes to the system, for its menu.
       if (Message == WM_SYSKEYUP) break;
       return 0;
+    }
+    case WM_KILLFOCUS:
+      // Keys released while another window has the keyboard send no message here.
+      ReleaseKeyboard();
+      break;
     default:
       break;
   }
@@ -202,7 +215,7 @@ void TForm::SetCaption(const std::string& Caption) {
 
 void TForm::Close() {
   FImpl->Closed = true;
-  if (ApplicationState().MainForm == this) {
+  if (ApplicationForms().MainForm == this) {
     // GetMessage returns at the quit message; the window stays for the destroy event.
     PostQuitMessage(0);
   } else {

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "platform/Win32Api.h"
-#include "platform/XInputArrows.h"
+#include "platform/input/XInputReading.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr DWORD XInputUsers = 4;
 // Asking an empty slot is slow (the system looks for a device), so empty slots are asked
 // again only now and then; a controller plugged in is seen within that time.
 constexpr ULONGLONG EmptySlotRetryMs = 1000;
-// One reading serves all four arrows of a tick.
+// One reading serves every key query of a tick.
 constexpr ULONGLONG ReadingLifetimeMs = 4;
 
 struct TSlot {
@@ -69,14 +69,12 @@ void ReadPads(TPads& State) {
 
 }  // namespace
 
-bool IsGamepadArrowDown(int32_t VirtualKey) {
-  if (VirtualKey != VK_LEFT && VirtualKey != VK_UP && VirtualKey != VK_RIGHT &&
-      VirtualKey != VK_DOWN)
-    return false;
+size_t ReadXInputControllers(std::span<TControllerState> Readings) {
   TPads& State = Pads();
-  if (State.GetState == nullptr) return false;
+  if (State.GetState == nullptr) return 0;
   ReadPads(State);
+  size_t Count = 0;
   for (const TSlot& Slot : State.Slots)
-    if (Slot.Connected && IsXInputArrowDown(Slot.Pad, VirtualKey)) return true;
-  return false;
+    if (Slot.Connected && Count < Readings.size()) Readings[Count++] = ControllerStateOf(Slot.Pad);
+  return Count;
 }

@@ -1,8 +1,11 @@
-// XInput controllers on Windows, read as arrow keys through the held-keys seam.
+// XInput controllers on Windows, read for the held-keys record.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
+#include <span>
 
-// Whether VK_LEFT, VK_UP, VK_RIGHT or VK_DOWN is held on any connected controller. False,
-// silently, without the XInput DLL or without a controller.
-bool IsGamepadArrowDown(int32_t VirtualKey);
+#include "platform/input/ControllerRule.h"
+
+// The connected controllers' readings (a TControllerReader, platform/input/KeyState.h).
+// None, silently, without the XInput DLL or without a controller.
+size_t ReadXInputControllers(std::span<TControllerState> Readings);

@@ -1,29 +1,17 @@
-// The keyboard on Windows, and the controllers' arrows: the system's key state plugged into
-// the held-keys seam.
-// This file includes the system header itself, not platform/Win32Api.h, because it must
-// reach the system's GetAsyncKeyState that the seam stands in front of.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+// The game's key queries on Windows: the held-keys record (platform/input/KeyState.h), fed by
+// the form's key messages and the XInput controllers, in place of the system's
+// GetAsyncKeyState, so that keys count by their places and tools' keys count alike.
+#include "platform/Win32Api.h"
 
-#include "platform/KeyState.h"
+#include "platform/input/KeyState.h"
 #include "platform/win32/Win32Gamepad.h"
 
 namespace {
 
-// A controller's D-pad and left stick hold the arrow keys together with the keyboard.
-bool IsSystemKeyDown(int32_t VirtualKey) {
-  return (GetAsyncKeyState(VirtualKey) & 0x8000) != 0 || IsGamepadArrowDown(VirtualKey);
-}
-
-// Installed before main runs, so every program of the Windows build reads the real keyboard
+// Installed before main runs, so every program of the Windows build reads the controllers
 // unless it removes the reader.
 const bool ReaderInstalled = [] {
-  SetKeyboardReader(&IsSystemKeyDown);
+  SetControllerReader(&ReadXInputControllers);
   return true;
 }();
 

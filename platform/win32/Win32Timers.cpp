@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/Forms.h"
-#include "platform/win32/Win32ApplicationState.h"
+#include "platform/win32/Win32HandlerFailure.h"
 
 namespace {
 

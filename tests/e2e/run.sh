@@ -103,6 +103,35 @@ else
 fi
 stop_game "$game_pid" && wait_window_gone Form1 5
 
+# --- W A S D by their places: holding W walks up as holding the Up arrow does. Held until the
+# wall stops the player (44 ticks up), so the frame is maze-capture's U*300 but for the
+# wandering figures. (Other layouts are the translation's and the rule's tests: this X
+# server's keymap is US.) ---
+dir=$(make_dir)
+(cd "$dir" && "$capture" --ticks 300 --keys 'U*300' --out up.png && "$capture" --ticks 300 --out still.png) \
+  >"$work/cap.out" 2>&1
+for key in Up w; do
+  start_game "$dir"
+  if wid=$(game_window "$game_pid"); then
+    xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+    sleep 0.3
+    xdotool keydown "$key"
+    sleep 1.2
+    xdotool keyup "$key"
+    sleep 0.2
+    import -window "$wid" "$work/walk-$key.png"
+    check "holding ${key} walks the player up to the wall, as maze-capture's U*300" \
+      scene_matches "$work/walk-$key.png" "$dir/up.png"
+    check "and away from where it stood" bash -c "! { $(declare -f scene_matches); scene_matches '$work/walk-$key.png' '$dir/still.png'; }"
+    xdotool key Escape
+    wait_exit "$game_pid" 2
+    check_status "Esc ends that game" "$dir" 0
+  else
+    fail "holding ${key} walks up" "no window: $(head -n 3 "$dir/err")"
+  fi
+  stop_game "$game_pid"
+done
+
 # --- maze --level 2 plays the second layout ---
 dir=$(make_dir)
 (cd "$dir" && "$capture" --ticks 1 --out level1.png && "$capture" --ticks 1 --level 2 --out level2.png) >"$work/cap.out" 2>&1

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/KeyState.h"
+#include "platform/input/KeyState.h"
 #include "platform/Win32Api.h"
 #include "tests/recording/RecordingGfxDevice.h"
 #include "world/UConfig.h"

@@ -13,7 +13,7 @@
 
 #include "game/UGameOptions.h"
 #include "game/USetupError.h"
-#include "platform/KeyState.h"
+#include "platform/input/KeyState.h"
 #include "platform/Window.h"
 #include "util/image/BmpWriter.h"
 #include "world/UPlayer.h"

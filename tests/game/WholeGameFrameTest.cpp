@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/KeyState.h"
+#include "platform/input/KeyState.h"
 #include "platform/Window.h"
 #include "platform/soft3d/RenderPath.h"
 #include "tools/maze-capture/HoldKeys.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/UGameMain.h"
-#include "platform/KeyState.h"
+#include "platform/input/KeyState.h"
 #include "platform/Win32Api.h"
 #include "platform/Window.h"
 #include "platform/sdl/SdlVideo.h"

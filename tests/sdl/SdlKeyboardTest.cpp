@@ -1,7 +1,8 @@
-// The keyboard through SDL: GetAsyncKeyState and the form's key-up event, driven by real
-// X key events from xdotool.
+// The keyboard through SDL: its scancodes against the one table of expectations, then
+// GetAsyncKeyState and the form's key-up event, driven by real X key events from xdotool.
 #include "platform/sdl/SdlKeyboard.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,14 +10,38 @@
 #include <vector>
 
 #include "platform/Forms.h"
-#include "platform/KeyState.h"
+#include "platform/input/KeyState.h"
 #include "platform/Win32Api.h"
 #include "platform/sdl/SdlVideo.h"
+#include "tests/platform/KeyExpectations.h"
 #include "tests/sdl/DisplayTestSupport.h"
 
 namespace {
 
 bool IsDown(int32_t VirtualKey) { return (GetAsyncKeyState(VirtualKey) & 0x8000) != 0; }
+
+// SDL's scancodes are the USB usage numbers.
+class SdlScancodes : public testing::TestWithParam<TKeyExpectation> {};
+
+TEST_P(SdlScancodes, NameTheKeyInItsPlace) {
+  EXPECT_EQ(KeyCodeOfScancode(GetParam().UsbUsage), GetParam().Code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SdlScancodes, testing::ValuesIn(KeyExpectations),
+                         [](const testing::TestParamInfo<TKeyExpectation>& Info) {
+                           return KeyExpectationName(Info.param);
+                         });
+
+TEST(SdlScancodeTable, NamesNoOtherScancode) {
+  for (int32_t Scancode = 0; Scancode < SDL_NUM_SCANCODES; ++Scancode) {
+    const TKeyCode Code = KeyCodeOfScancode(Scancode);
+    if (Code == TKeyCode::None) continue;
+    bool Expected = false;
+    for (const TKeyExpectation& Key : KeyExpectations)
+      Expected = Expected || (Key.UsbUsage == Scancode && Key.Code == Code);
+    EXPECT_TRUE(Expected) << SDL_GetScancodeName(static_cast<SDL_Scancode>(Scancode));
+  }
+}
 
 class TKeyForm : public TForm {
 public:
@@ -75,6 +100,8 @@ protected:
     ASSERT_TRUE(RunCommand("xdotool " + Keys, Output)) << Keys;
   }
 
+  void HoldUntilSeen(const std::string& Key, int32_t VirtualKey);
+
   TKeyForm* Form = nullptr;
   int32_t Destroys = 0;
   static constexpr int32_t MaxTicks = 1000;
@@ -102,7 +129,8 @@ TEST_F(SdlKeyEventTest, ReleasedKeysReachOnKeyUpWithTheirCodeAndShiftState) {
   EXPECT_EQ(Destroys, 1);
 }
 
-TEST_F(SdlKeyEventTest, GetAsyncKeyStateFollowsTheRealKeyboard) {
+// Holds the X key Key and waits until VirtualKey is down, then lets go and waits until it is up.
+void SdlKeyEventTest::HoldUntilSeen(const std::string& Key, int32_t VirtualKey) {
   enum class TPhase { Press, WaitDown, WaitUp, Done };
   TPhase Phase = TPhase::Press;
   int32_t Ticks = 0;
@@ -110,19 +138,22 @@ TEST_F(SdlKeyEventTest, GetAsyncKeyStateFollowsTheRealKeyboard) {
     ++Ticks;
     switch (Phase) {
       case TPhase::Press:
-        EXPECT_FALSE(IsDown(VK_RIGHT));
-        Send("keydown Right");
+        EXPECT_FALSE(IsDown(VirtualKey));
+        Send("keydown " + Key);
         Phase = TPhase::WaitDown;
         break;
       case TPhase::WaitDown:
-        if (IsDown(VK_RIGHT)) {
-          EXPECT_FALSE(IsDown(VK_LEFT));
-          Send("keyup Right");
+        if (IsDown(VirtualKey)) {
+          for (const int32_t Other : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN}) {
+            if (Other == VirtualKey) continue;
+            EXPECT_FALSE(IsDown(Other)) << Other;
+          }
+          Send("keyup " + Key);
           Phase = TPhase::WaitUp;
         }
         break;
       case TPhase::WaitUp:
-        if (!IsDown(VK_RIGHT)) {
+        if (!IsDown(VirtualKey)) {
           Phase = TPhase::Done;
           Form->Close();
         }
@@ -135,5 +166,10 @@ TEST_F(SdlKeyEventTest, GetAsyncKeyStateFollowsTheRealKeyboard) {
   Application.Run();
   EXPECT_EQ(Phase, TPhase::Done);
 }
+
+TEST_F(SdlKeyEventTest, GetAsyncKeyStateFollowsTheRealKeyboard) { HoldUntilSeen("Right", VK_RIGHT); }
+
+// W walks up by its place, as the Up arrow does.
+TEST_F(SdlKeyEventTest, WIsHeldAsTheUpArrow) { HoldUntilSeen("w", VK_UP); }
 
 }  // namespace

@@ -1,82 +1,53 @@
+// Controllers as the browser reports them, turned into the readings the controller rule takes
+// (the rule itself is tested once, in InputRuleTest).
 #include "platform/web/WebControllers.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <array>
 #include <limits>
-#include <string>
 #include <vector>
 
-#include "platform/StickDeadZone.h"
-#include "platform/Win32Api.h"
+#include "platform/input/KeyState.h"
 
 namespace {
 
-struct TReadingCase {
-  const char* Name;
-  std::vector<TBrowserController> Controllers;
-  bool Left, Up, Right, Down;
-};
+const double NotANumber = std::numeric_limits<double>::quiet_NaN();
 
-TBrowserController Stick(double X, double Y) {
-  TBrowserController Pad;
-  Pad.StickX = X;
-  Pad.StickY = Y;
-  return Pad;
+std::vector<TControllerState> Read() {
+  std::array<TControllerState, MaxControllers + 1> Readings{};
+  const size_t Count = ReadBrowserControllers(Readings);
+  return {Readings.begin(), Readings.begin() + static_cast<std::ptrdiff_t>(Count)};
 }
 
-TBrowserController DPad(bool Up, bool Down, bool Left, bool Right) {
-  TBrowserController Pad;
-  Pad.Up = Up;
-  Pad.Down = Down;
-  Pad.Left = Left;
-  Pad.Right = Right;
-  return Pad;
-}
-
-class ControllerArrows : public testing::TestWithParam<TReadingCase> {
+class BrowserControllers : public testing::Test {
 protected:
   void TearDown() override { SetBrowserControllers({}); }
 };
 
-TEST_P(ControllerArrows, HoldTheArrowsOfTheDPadAndTheStickPastAQuarter) {
-  const TReadingCase& Case = GetParam();
-  SetBrowserControllers(Case.Controllers);
-  EXPECT_EQ(IsControllerArrowDown(VK_LEFT), Case.Left);
-  EXPECT_EQ(IsControllerArrowDown(VK_UP), Case.Up);
-  EXPECT_EQ(IsControllerArrowDown(VK_RIGHT), Case.Right);
-  EXPECT_EQ(IsControllerArrowDown(VK_DOWN), Case.Down);
-  EXPECT_FALSE(IsControllerArrowDown(VK_ESCAPE));
-  EXPECT_FALSE(IsControllerArrowDown(VK_LEFT - 1));
-  EXPECT_FALSE(IsControllerArrowDown(VK_DOWN + 1));
+TEST_F(BrowserControllers, KeepTheDPadAndTheStickOnTheAxisScale) {
+  const std::vector<TBrowserController> Pads = {{true, false, false, true, 0.5, -1.0},
+                                                {false, true, true, false, NotANumber, 7.0}};
+  SetBrowserControllers(Pads);
+  const std::vector<TControllerState> Readings = Read();
+  ASSERT_EQ(Readings.size(), 2u);
+  EXPECT_TRUE(Readings[0].Up && Readings[0].Right && !Readings[0].Down && !Readings[0].Left);
+  EXPECT_EQ(Readings[0].StickX, 16384);
+  EXPECT_EQ(Readings[0].StickY, -32767);
+  EXPECT_TRUE(!Readings[1].Up && !Readings[1].Right && Readings[1].Down && Readings[1].Left);
+  EXPECT_EQ(Readings[1].StickX, 0);
+  EXPECT_EQ(Readings[1].StickY, 32767);
 }
 
-const double NotANumber = std::numeric_limits<double>::quiet_NaN();
-
-INSTANTIATE_TEST_SUITE_P(
-    Readings, ControllerArrows,
-    testing::Values(
-        TReadingCase{"NoController", {}, false, false, false, false},
-        TReadingCase{"AtRest", {Stick(0.02, -0.05)}, false, false, false, false},
-        TReadingCase{"DPadRight", {DPad(false, false, false, true)}, false, false, true, false},
-        TReadingCase{"DPadUpLeft", {DPad(true, false, true, false)}, true, true, false, false},
-        TReadingCase{"StickAtAQuarter", {Stick(0.25, -0.25)}, false, false, false, false},
-        TReadingCase{"StickPastAQuarter", {Stick(0.2502, -0.2502)}, false, true, true, false},
-        TReadingCase{"StickDownLeft", {Stick(-1.0, 1.0)}, true, false, false, true},
-        TReadingCase{"StickOutOfRange", {Stick(7.0, -7.0)}, false, true, true, false},
-        TReadingCase{"StickNotANumber", {Stick(NotANumber, NotANumber)}, false, false, false,
-                     false},
-        // Every controller counts, as every keyboard key does.
-        TReadingCase{"TwoControllers", {DPad(false, true, false, false), Stick(-0.9, 0.0)}, true,
-                     false, false, true}),
-    [](const testing::TestParamInfo<TReadingCase>& Info) { return std::string(Info.param.Name); });
-
-TEST(ControllerArrows, ANewReadingReplacesTheLast) {
-  const TBrowserController Right = DPad(false, false, false, true);
+TEST_F(BrowserControllers, ANewReadingReplacesTheLast) {
+  const TBrowserController Right{false, false, false, true, 0.0, 0.0};
   SetBrowserControllers({&Right, 1});
-  EXPECT_TRUE(IsControllerArrowDown(VK_RIGHT));
+  EXPECT_EQ(Read().size(), 1u);
   SetBrowserControllers({});  // the controller was pulled
-  EXPECT_FALSE(IsControllerArrowDown(VK_RIGHT));
+  EXPECT_TRUE(Read().empty());
+  const std::vector<TBrowserController> Many(MaxControllers + 3, Right);
+  SetBrowserControllers(Many);
+  EXPECT_EQ(Read().size(), MaxControllers);
 }
 
 TEST(StickAxisOfTravel, MeetsTheDeadZoneAtAQuarterOfTheTravel) {
@@ -85,9 +56,10 @@ TEST(StickAxisOfTravel, MeetsTheDeadZoneAtAQuarterOfTheTravel) {
   EXPECT_EQ(StickAxisOfTravel(-1.0), -32767);
   EXPECT_EQ(StickAxisOfTravel(-3.0), -32767);
   EXPECT_EQ(StickAxisOfTravel(NotANumber), 0);
-  EXPECT_FALSE(IsStickPushed(StickAxisOfTravel(0.25), 1));
-  EXPECT_TRUE(IsStickPushed(StickAxisOfTravel(0.2502), 1));
-  EXPECT_TRUE(IsStickPushed(StickAxisOfTravel(-0.2502), -1));
+  // A quarter of the travel is the dead zone itself, not past it; a little more is.
+  EXPECT_EQ(StickAxisOfTravel(0.25), StickDeadZone);
+  EXPECT_GT(StickAxisOfTravel(0.2502), StickDeadZone);
+  EXPECT_LT(StickAxisOfTravel(-0.2502), -StickDeadZone);
 }
 
 }  // namespace

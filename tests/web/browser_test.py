@@ -521,6 +521,61 @@ def check_controller(driver, base, build, assets, work):
                                {"identifier": added["identifier"]})
 
 
+# --- W A S D by their places, as an AZERTY keyboard sends them ---
+def check_keys_by_place(driver, base, build, assets, work):
+    """Key events as an AZERTY keyboard sends them: the key in W's place (code KeyW) types z,
+    the one in A's place (code KeyA) types q. They walk by their places: KeyW as the up arrow
+    does, KeyA left, and KeyA held with the left arrow is still one left, 2 pixels a tick."""
+    def send(kind, code, key, virtual_key):
+        driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+            "type": kind, "code": code, "key": key,
+            "windowsVirtualKeyCode": virtual_key, "nativeVirtualKeyCode": virtual_key})
+
+    def tick_and_place():
+        # Read together, between two ticks.
+        ticks, text = driver.execute_script(
+            "return [Module._MazeTickCount(), UTF8ToString(Module._MazeStateText())]")
+        return ticks, tuple(int(v) for v in text.splitlines()[0].split()[1:4])
+
+    if not start_game(driver, f"{base}/index.html", "keys by place"):
+        return
+    # The wall stops the walk up 44 ticks from the start: any longer hold ends there.
+    _, state = scenario_capture(build, assets, work, "up held 60 ticks", 60, "U*60", 1)
+    want = tuple(int(v) for v in state.splitlines()[0].split()[1:4])
+    start = player_place(driver)
+    send("keyDown", "KeyW", "z", 0x5A)
+    wait_ticks(driver, 60)
+    send("keyUp", "KeyW", "z", 0x5A)
+    wait_ticks(driver, 3)
+    got = player_place(driver)
+    report(got == want and start != want,
+           "code KeyW with key \"z\" (AZERTY's Z) walks up as the held up arrow does",
+           f"{start} -> {got}, up arrow {want}")
+
+    if not start_game(driver, f"{base}/index.html", "keys by place"):
+        return
+    # The key in A's place alone, then the left arrow with it: 2 pixels a tick left either way.
+    # The wall is 72 ticks to the left of the start: both stretches stay clear of it.
+    send("keyDown", "KeyA", "q", 0x51)
+    stretches = []
+    for added in (None, ("ArrowLeft", "ArrowLeft", 0x25)):
+        if added:
+            send("keyDown", *added)
+        wait_ticks(driver, 3)
+        first_tick, first = tick_and_place()
+        wait_ticks(driver, 10)
+        last_tick, last = tick_and_place()
+        stretches.append((first_tick, first, last_tick, last))
+    send("keyUp", "ArrowLeft", "ArrowLeft", 0x25)
+    send("keyUp", "KeyA", "q", 0x51)
+    for (first_tick, first, last_tick, last), keys in zip(stretches, ("code KeyA (key \"q\")",
+                                                                      "and the left arrow with it")):
+        report(last_tick > first_tick and first[0] - last[0] == 2 * (last_tick - first_tick) and
+               last[1] == first[1], f"{keys} walks one left, 2 pixels a tick",
+               f"{first} at tick {first_tick} -> {last} at tick {last_tick}")
+    press_and_release_escape(driver)
+
+
 def fit_frame(width, height):
     """The frame's place in a room, by the rule platform/FrameFit states."""
     scale = min(width // WIDTH, height // HEIGHT)
@@ -692,6 +747,7 @@ def main():
             check_levels(driver, base, build, assets, work)
             check_touch(driver, base, build, assets, work)
             check_controller(driver, base, build, assets, work)
+            check_keys_by_place(driver, base, build, assets, work)
             check_fullscreen(driver, base)
             check_corrupt_sheet(driver, base, build, work)
             check_offline(driver, root)

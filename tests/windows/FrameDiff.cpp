@@ -20,7 +20,7 @@
 
 #include "game/UGameMain.h"
 #include "game/UGameOptions.h"
-#include "platform/KeyState.h"
+#include "platform/input/KeyState.h"
 #include "platform/Window.h"
 #include "tests/windows/ShadowTies.h"
 #include "tools/maze-capture/HoldKeys.h"

@@ -258,6 +258,34 @@ else
 fi
 stop_wine "$game_pid"
 
+# --- W by its place: the W key's scan code (0x11, which Wine gives the X key w) walks up as
+# the Up arrow does. Held until the wall stops the player (44 ticks up), so the window shows
+# the Linux maze-capture's U*300 frame but for the wandering figures (at most 6 x 48 x 48
+# pixels) and shadow-edge ties. ---
+dir=$(make_dir)
+(cd "$dir" && "$linux/maze-capture" --ticks 300 --keys 'U*300' --out up.png &&
+  "$linux/maze-capture" --ticks 300 --out still.png) >"$work/walk-cap.out" 2>&1
+differ_from() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+for key in Up w; do
+  start_game "$dir" "$maze_exe"
+  if wid=$(wine_window "$game_pid" Form1) && wait_client_size "$wid"; then
+    sleep 2
+    send_key "$wid" "$key" 1.5
+    sleep 0.5
+    import -window "$wid" "$work/walk-$key.png"
+    to_up=$(differ_from "$work/walk-$key.png" "$dir/up.png")
+    to_still=$(differ_from "$work/walk-$key.png" "$dir/still.png")
+    check "holding ${key} walks the player up to the wall, as maze-capture's U*300 (${to_up} pixels off it, ${to_still} off the start)" \
+      [ "${to_up:-999999}" -le 13824 -a "${to_still:-0}" -gt 13824 ]
+    send_key "$wid" Escape 0.1
+    wait_exit "$game_pid" 20
+    check "and Esc ends maze.exe with status 0 (status ${status})" [ "$status" = 0 ]
+  else
+    fail "holding ${key} in maze.exe" "no window: $(head -n 3 "$dir/err" | tr '\n' ' ')"
+  fi
+  stop_game "$game_pid"
+done
+
 # --- The second layout, and a bad option ---
 # Only the figures move while no key is held, so the window differs little from the Linux
 # capture of the same layout and much from the first layout.

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "gfx/UGfxDevice.h"
-#include "platform/KeyState.h"
+#include "platform/input/KeyState.h"
 #include "platform/Win32Api.h"
 #include "tests/recording/RecordingGfxDevice.h"
 #include "world/UConfig.h"

@@ -1,7 +1,7 @@
 // Holds the arrow keys of one tick of a key script, as if pressed on the keyboard.
 #include "tools/maze-capture/HoldKeys.h"
 
-#include "platform/KeyState.h"
+#include "platform/input/KeyState.h"
 #include "platform/Win32Api.h"
 #include "tools/maze-capture/KeyScript.h"
 

@@ -7,7 +7,7 @@
 
 #include "game/UGameMain.h"
 #include "game/USetupError.h"
-#include "platform/KeyState.h"
+#include "platform/input/KeyState.h"
 #include "platform/Win32Api.h"
 #include "platform/Window.h"
 #include "tools/maze-capture/CaptureArgs.h"

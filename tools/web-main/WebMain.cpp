@@ -15,7 +15,7 @@
 #include "game/UGameMain.h"
 #include "game/USetupError.h"
 #include "platform/FrameFit.h"
-#include "platform/KeyState.h"
+#include "platform/input/KeyState.h"
 #include "platform/web/WebCanvasWindow.h"
 #include "platform/web/WebPad.h"
 #include "platform/web/WebPage.h"

@@ -1,9 +1,11 @@
-// XInput controllers as arrow keys: a controller's reading, as XInputGetState fills it, and
-// the rule that turns it into the four arrows. Plain data, so that tests can stand in for a
-// controller anywhere; platform/win32/Win32Gamepad.cpp reads the real ones.
+// An XInput controller's reading, as XInputGetState fills it, and what the controller rule
+// reads of it. Plain data, so that tests can stand in for a controller anywhere;
+// platform/win32/Win32Gamepad.cpp reads the real ones.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/input/ControllerRule.h"
 
 // The gamepad part of an XInput state, laid out as the documented XINPUT_GAMEPAD.
 struct TXInputGamepad {
@@ -31,7 +33,6 @@ constexpr uint16_t XInputDPadDown = 0x0002;
 constexpr uint16_t XInputDPadLeft = 0x0004;
 constexpr uint16_t XInputDPadRight = 0x0008;
 
-// Whether VirtualKey (VK_LEFT, VK_UP, VK_RIGHT or VK_DOWN) is held on this controller: its
-// D-pad, or its left stick past the dead zone shared with the other platforms
-// (platform/ControllerArrows.h). XInput's stick counts upward as positive. False for any other key.
-bool IsXInputArrowDown(const TXInputGamepad& Pad, int32_t VirtualKey);
+// The reading as the controller rule takes it: the D-pad and the left stick, whose Y XInput
+// counts upward. Triggers, the right stick and the other buttons steer nothing.
+TControllerState ControllerStateOf(const TXInputGamepad& Pad);

@@ -1,9 +1,7 @@
-// XInput controllers as arrow keys.
-#include "platform/XInputArrows.h"
+// An XInput reading as the controller rule takes it.
+#include "platform/input/XInputReading.h"
 
-#include "platform/ControllerArrows.h"
-
-bool IsXInputArrowDown(const TXInputGamepad& Pad, int32_t VirtualKey) {
+TControllerState ControllerStateOf(const TXInputGamepad& Pad) {
   const auto DPad = [&Pad](uint16_t Bit) { return (Pad.Buttons & Bit) != 0; };
   TControllerState State;
   State.Up = DPad(XInputDPadUp);
@@ -11,7 +9,7 @@ bool IsXInputArrowDown(const TXInputGamepad& Pad, int32_t VirtualKey) {
   State.Left = DPad(XInputDPadLeft);
   State.Right = DPad(XInputDPadRight);
   State.StickX = Pad.ThumbLX;
-  // XInput counts the stick upward; the shared rule counts it downward, as screens do.
+  // The rule counts the stick downward, as screens do; -32768 upward becomes 32768 downward.
   State.StickY = -int32_t{Pad.ThumbLY};
-  return ControllerHoldsArrow(State, VirtualKey);
+  return State;
 }

@@ -111,7 +111,7 @@ dir=$(make_dir)
 (cd "$dir" && "$capture" --ticks 300 --keys 'U*300' --out up.png && "$capture" --ticks 300 --out still.png) \
   >"$work/cap.out" 2>&1
 for key in Up w; do
-  start_game "$dir"
+  start_game "$dir" "$maze"
   if wid=$(game_window "$game_pid"); then
     xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
     sleep 0.3
@@ -129,7 +129,7 @@ for key in Up w; do
   else
     fail "holding ${key} walks up" "no window: $(head -n 3 "$dir/err")"
   fi
-  stop_game "$game_pid"
+  stop_game "$game_pid" && wait_window_gone Form1 5
 done
 
 # --- maze --level 2 plays the second layout ---

@@ -267,7 +267,7 @@ dir=$(make_dir)
   "$linux/maze-capture" --ticks 300 --out still.png) >"$work/walk-cap.out" 2>&1
 differ_from() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 for key in Up w; do
-  start_game "$dir" "$maze_exe"
+  start_wine "$dir" "$maze_exe"
   if wid=$(wine_window "$game_pid" Form1) && wait_client_size "$wid"; then
     sleep 2
     send_key "$wid" "$key" 1.5
@@ -283,7 +283,7 @@ for key in Up w; do
   else
     fail "holding ${key} in maze.exe" "no window: $(head -n 3 "$dir/err" | tr '\n' ' ')"
   fi
-  stop_game "$game_pid"
+  stop_wine "$game_pid"
 done
 
 # --- The second layout, and a bad option ---

@@ -24,7 +24,7 @@ deb_dir=
 while [ $# -gt 0 ]; do
   case "$1" in
     --deb)
-      [ $# -ge 2 ] && [ -n "$2" ] || usage
+      if [ $# -lt 2 ] || [ -z "$2" ]; then usage; fi
       deb_dir=$2
       shift 2
       ;;

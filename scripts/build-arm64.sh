@@ -35,8 +35,13 @@ done
 source scripts/install-deps.sh
 maze_install_packages "${MAZE_PACKAGES[@]}" "${MAZE_ARM64_PACKAGES[@]}" ||
   die "the packages of the arm64 cross-build could not be installed"
-[ -z "$deb_dir" ] || maze_install_packages dpkg-dev ||
-  die "dpkg-dev (dpkg-shlibdeps, for the package's Depends) could not be installed"
+if [ -n "$deb_dir" ]; then
+  maze_install_packages dpkg-dev ||
+    die "dpkg-dev (dpkg-shlibdeps, for the package's Depends) could not be installed"
+  # Without SOURCE_DATE_EPOCH the package's timestamps are the commit's, which git reads.
+  [ -n "${SOURCE_DATE_EPOCH:-}" ] || maze_install_packages git ||
+    die "git (for the commit's time) could not be installed"
+fi
 for tool in aarch64-linux-gnu-g++ qemu-aarch64-static; do
   command -v "$tool" >/dev/null || die "$tool not found (install crossbuild-essential-arm64 and qemu-user-static)"
 done

@@ -55,7 +55,7 @@ maze_stage_packages() {
     windows) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_WINDOWS_PACKAGES[*]}" ;;
     web) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_WEB_PACKAGES[*]}" ;;
     release) echo "${MAZE_PLAY_PACKAGES[*]} ${MAZE_RELEASE_PACKAGES[*]} ${MAZE_RELEASE_TEST_PACKAGES[*]} ${MAZE_WINDOWS_PACKAGES[*]}" ;;
-    arm64) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_ARM64_PACKAGES[*]} lintian dpkg-dev" ;;
+    arm64) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_ARM64_PACKAGES[*]} lintian dpkg-dev git" ;;
     *) echo "install: no package list for the stage '$1'" >&2; return 2 ;;
   esac
 }

@@ -8,8 +8,6 @@
 # same bytes. A second run reuses what is built. MAZE_JOBS sets the build's parallelism.
 # Usage: scripts/build-arm64.sh [--deb OUT_DIR]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$(pwd)
 
 usage() {
   echo "usage: scripts/build-arm64.sh [--deb OUT_DIR]" >&2
@@ -31,6 +29,13 @@ while [ $# -gt 0 ]; do
     *) usage ;;
   esac
 done
+# OUT_DIR is the caller's, relative to where it was called from.
+if [ -n "$deb_dir" ]; then
+  mkdir -p -- "$deb_dir" || die "cannot make the folder $deb_dir"
+  deb_dir=$(cd -- "$deb_dir" && pwd)
+fi
+cd "$(dirname "$0")/.."
+root=$(pwd)
 
 source scripts/install-deps.sh
 maze_install_packages "${MAZE_PACKAGES[@]}" "${MAZE_ARM64_PACKAGES[@]}" ||
@@ -59,8 +64,6 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
     die "SOURCE_DATE_EPOCH is not set and $root is not a git work tree to take the commit's time from"
 fi
 export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C
-mkdir -p "$deb_dir"
-deb_dir=$(cd "$deb_dir" && pwd)
 version=$(scripts/project-version.sh)
 deb="maze_${version}_arm64.deb"
 scratch=$(mktemp -d "${deb_dir}/.cpack.XXXXXX")

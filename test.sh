@@ -3,7 +3,7 @@
 # the named ones (each is tests/stages/STAGE.sh). With no arguments every stage runs, as CI does.
 set -euo pipefail
 cd "$(dirname "$0")"
-all_stages=(native package sanitize fuzz windows web release)
+all_stages=(native package sanitize fuzz windows web arm64 release)
 stages=("$@")
 [ ${#stages[@]} -eq 0 ] && stages=("${all_stages[@]}")
 for stage in "${stages[@]}"; do

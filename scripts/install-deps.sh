@@ -38,6 +38,14 @@ MAZE_PACKAGE_PACKAGES=(desktop-file-utils appstream lintian dpkg-dev evilwm)
 MAZE_RELEASE_PACKAGES=(git zip dpkg-dev)
 MAZE_RELEASE_TEST_PACKAGES=(unzip lintian)
 
+# The arm64 cross-build (scripts/build-arm64.sh): the aarch64 GCC, the arm64 builds of the
+# libraries beside the amd64 ones (multiarch), and qemu to run what it builds.
+MAZE_ARM64_PACKAGES=(
+  crossbuild-essential-arm64 qemu-user-static
+  libsdl2-dev:arm64 libjpeg62-turbo-dev:arm64 libx11-dev:arm64 libxext-dev:arm64
+  libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64
+)
+
 # What each test stage calls, in one place: tests/stages/STAGE.sh installs exactly this.
 maze_stage_packages() {
   case "$1" in
@@ -48,6 +56,7 @@ maze_stage_packages() {
     windows) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_WINDOWS_BUILD_PACKAGES[*]} ${MAZE_WINDOWS_TEST_PACKAGES[*]}" ;;
     web) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_WEB_BUILD_PACKAGES[*]} ${MAZE_WEB_TEST_PACKAGES[*]}" ;;
     release) echo "$(maze_release_build_packages) ${MAZE_RELEASE_TEST_PACKAGES[*]} ${MAZE_WINDOWS_TEST_PACKAGES[*]}" ;;
+    arm64) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_ARM64_PACKAGES[*]} lintian dpkg-dev git" ;;
     *) echo "install: no package list for the stage '$1'" >&2; return 2 ;;
   esac
 }
@@ -73,8 +82,10 @@ maze_install_packages() {
   # One dpkg-query for all of them: a second start of play.sh should not wait on this. It exits
   # 1 when any name was never known to dpkg, as on a new machine, while still listing the ones
   # it knows; so its status says nothing and only its output counts.
-  installed=" $({ dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null || true; } |
-    awk '$2 == "install" && $3 == "ok" && $4 == "installed" {printf "%s ", $1}')"
+  # A name may carry an architecture (libsdl2-dev:arm64): each installed package counts
+  # under both its bare and its qualified name.
+  installed=" $({ dpkg-query -W -f='${Package} ${Architecture} ${Status}\n' "$@" 2>/dev/null || true; } |
+    awk '$3 == "install" && $4 == "ok" && $5 == "installed" {printf "%s %s:%s ", $1, $1, $2}')"
   for pkg in "$@"; do
     case "$installed" in
       *" $pkg "*) ;;
@@ -91,6 +102,18 @@ maze_install_packages() {
   export DEBIAN_FRONTEND=noninteractive
   # A new machine may still be running its own first apt job: wait for the lock, not fail.
   local apt=(apt-get -o DPkg::Lock::Timeout=600)
+  # A package of another architecture needs that architecture known to dpkg before apt-get
+  # update fetches its lists.
+  local arch
+  for arch in $(printf '%s\n' "${missing[@]}" | sed -n 's/^[^:]*:\([a-z0-9]*\)$/\1/p' | sort -u); do
+    [ "$arch" = "$(dpkg --print-architecture)" ] && continue
+    dpkg --print-foreign-architectures | grep -qx "$arch" && continue
+    dpkg --add-architecture "$arch" && status=0 || status=$?
+    if [ "$status" -ne 0 ]; then
+      echo "install: dpkg --add-architecture $arch failed with status $status" >&2
+      return "$status"
+    fi
+  done
   "${apt[@]}" update -qq && status=0 || status=$?
   if [ "$status" -ne 0 ]; then
     echo "install: apt-get update failed with status $status (needed for: ${missing[*]})" >&2

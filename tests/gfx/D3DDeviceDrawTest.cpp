@@ -313,6 +313,39 @@ TEST_F(TDrawTest, SpriteExAtNoTurnAndFullScaleMatchesDrawSprite) {
   }
 }
 
+// Every whole-degree turn of two source rectangles at four scales, about the corner and the
+// centre: the corners' bits hash the same on every platform. They are formed in long double,
+// x87's 80 bits on x86-64 and a software quad on aarch64 and wasm32, rounded to whole degrees
+// and to float on the way; the arm64 build's run of this suite under qemu and the browser
+// build's under node check this hash against the x86-64 one.
+TEST_F(TDrawTest, TurnedCornersAreTheSameBitsOnEveryPlatform) {
+  uint64_t Hash = 0xCBF29CE484222325u;  // FNV-1a over the bits of every corner coordinate
+  const auto Mix = [&Hash](float Value) {
+    uint32_t Bits = 0;
+    std::memcpy(&Bits, &Value, sizeof Bits);
+    Hash = (Hash ^ Bits) * 0x100000001B3u;
+  };
+  struct TSource {
+    int32_t Width, Height;
+  };
+  for (const bool Centered : {false, true}) {
+    Device->SetCentered(Centered);
+    for (const TSource Source : {TSource{24, 24}, TSource{17, 9}}) {
+      for (const int32_t Scale : {50, 100, 150, 200}) {
+        for (int32_t Angle = 0; Angle < 360; ++Angle) {
+          ASSERT_TRUE(Device->DrawSpriteEx(37, 11, Info, 3, 5, Source.Width, Source.Height, 255,
+                                           255, Angle, Scale));
+          for (const TPoint Corner : LastCorners()) {
+            Mix(Corner.X);
+            Mix(Corner.Y);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(Hash, 0xDA38289B9FE35DC2u);
+}
+
 TEST_F(TDrawTest, ExtremeAnglesStayDefined) {
   // Angles are whole degrees modulo 360, even where adding a corner direction would wrap.
   Device->DrawSpriteEx(0, 0, Info, 0, 0, 24, 24, 255, 255, INT32_MIN, 100);

@@ -10,19 +10,38 @@ source "$repo/scripts/lib/checks.sh"
 source "$repo/scripts/lib/exit.sh"
 scratch_dir work
 mkdir "$work/bin"
-# dpkg-query -W -f=FORMAT NAME...: the status line of each package in FAKE_INSTALLED, and as
-# dpkg does, status 1 with a complaint for any name it has never known.
+# dpkg-query -W -f=FORMAT NAME...: "package architecture status" of each package in
+# FAKE_INSTALLED (NAME, or NAME:ARCH for another architecture than amd64) that NAME or
+# NAME:ARCH names, and as dpkg does, status 1 with a complaint for any name it has never known.
 cat >"$work/bin/dpkg-query" <<'STANDIN'
 #!/usr/bin/env bash
 status=0
 for arg in "$@"; do
   case "$arg" in -*) continue ;; esac
-  case " $FAKE_INSTALLED " in
-    *" $arg "*) echo "$arg install ok installed" ;;
-    *) echo "dpkg-query: no packages found matching $arg" >&2; status=1 ;;
-  esac
+  found=
+  for entry in $FAKE_INSTALLED; do
+    name=${entry%%:*}
+    arch=amd64
+    [ "$entry" = "$name" ] || arch=${entry#*:}
+    if [ "$arg" = "$name" ] || [ "$arg" = "$name:$arch" ]; then
+      echo "$name $arch install ok installed"
+      found=1
+    fi
+  done
+  [ -n "$found" ] || { echo "dpkg-query: no packages found matching $arg" >&2; status=1; }
 done
 exit "$status"
+STANDIN
+# dpkg: an amd64 machine whose other architectures are FAKE_FOREIGN; adding one is recorded
+# in the same log as apt-get's calls, so that their order shows.
+cat >"$work/bin/dpkg" <<'STANDIN'
+#!/usr/bin/env bash
+case "$1" in
+  --print-architecture) echo amd64 ;;
+  --print-foreign-architectures) [ -z "$FAKE_FOREIGN" ] || printf '%s\n' $FAKE_FOREIGN ;;
+  --add-architecture) echo "dpkg $*" >>"$FAKE_APT_LOG" ;;
+  *) exit 2 ;;
+esac
 STANDIN
 # apt-get: records each call; FAKE_APT_FAILS (VERB:STATUS, such as install:100) makes that
 # verb fail with STATUS and apt's own words.
@@ -62,7 +81,7 @@ for row in "${cases[@]}"; do
   log="$work/apt.log"
   : >"$log"
   out=$(cd "$repo" && PATH="$work/bin:$PATH" FAKE_INSTALLED="$installed" FAKE_UID="$uid" \
-    FAKE_APT_FAILS="$apt_fails" FAKE_APT_LOG="$log" \
+    FAKE_APT_FAILS="$apt_fails" FAKE_APT_LOG="$log" FAKE_FOREIGN= \
     bash -c 'set -euo pipefail; source scripts/install-deps.sh
              maze_install_packages gcc cmake zlib; echo "went on"' 2>"$work/err")
   status=$?
@@ -89,6 +108,29 @@ for row in "${cases[@]}"; do
   if [ "$want_apt_err" != - ]; then
     check "$name: apt's message is shown" grep -qF -- "$want_apt_err" <<<"$err"
   fi
+done
+
+# Names with an architecture (the arm64 cross-build's libraries beside the amd64 ones).
+# NAME | INSTALLED | FOREIGN ARCHITECTURES | PACKAGES ASKED FOR | THE CALLS, in order ("-" for none)
+multiarch_cases=(
+  "an arm64 package where dpkg knows no arm64|gcc|-|gcc libsdl2-dev:arm64|dpkg --add-architecture arm64;update;install libsdl2-dev:arm64"
+  "the amd64 package does not stand for its arm64 twin|libsdl2-dev|arm64|libsdl2-dev libsdl2-dev:arm64|update;install libsdl2-dev:arm64"
+  "both installed, one of them by its qualified name|libsdl2-dev libsdl2-dev:arm64|arm64|libsdl2-dev libsdl2-dev:arm64|-"
+)
+for row in "${multiarch_cases[@]}"; do
+  IFS='|' read -r name installed foreign packages want_calls <<<"$row"
+  [ "$foreign" = - ] && foreign=
+  log="$work/apt.log"
+  : >"$log"
+  (cd "$repo" && PATH="$work/bin:$PATH" FAKE_INSTALLED="$installed" FAKE_UID=0 \
+    FAKE_APT_FAILS=- FAKE_APT_LOG="$log" FAKE_FOREIGN="$foreign" \
+    bash -c 'set -euo pipefail; source scripts/install-deps.sh; maze_install_packages '"$packages") \
+    >/dev/null 2>"$work/err"
+  status=$?
+  calls=$(sed -e 's/^apt-get .* update.*/update/' \
+    -e 's/^apt-get .* install -y -qq --no-install-recommends /install /' "$log" | paste -sd ';')
+  check "$name: status 0 (got $status)" [ "$status" = 0 ]
+  check "$name: calls '$want_calls' (got '${calls:--}')" [ "${calls:--}" = "$want_calls" ]
 done
 
 checks_summary install-deps

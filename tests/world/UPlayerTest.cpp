@@ -477,6 +477,7 @@ TEST(SidePoints, WorkedExamples) {
   EXPECT_EQ(Wide.SecondX, 88);
 }
 
+#if LDBL_MANT_DIG == 64
 // The side points as they were formed before, in long double throughout.
 TSidePoints LongDoubleSidePoints(int32_t DX, int32_t DY, int32_t HalfWidth, int32_t HalfHeight) {
   const long double A = std::atan2(static_cast<long double>(DY), static_cast<long double>(DX));
@@ -488,6 +489,7 @@ TSidePoints LongDoubleSidePoints(int32_t DX, int32_t DY, int32_t HalfWidth, int3
   return {Offset(std::cos(First), HalfWidth), Offset(std::sin(First), HalfHeight),
           Offset(std::cos(Second), HalfWidth), Offset(std::sin(Second), HalfHeight)};
 }
+#endif
 
 // Every eye-to-figure offset inside the maze with the figures' half extents: the double
 // arithmetic gives the long double results (checked where long double is x87's, the Linux

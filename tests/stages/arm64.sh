@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The arm64 build (Raspberry Pi OS, Debian arm64): cross-built with Debian's aarch64 GCC
+# (scripts/build-arm64.sh) and run under qemu user-mode emulation on this machine: every
+# GoogleTest suite through ctest on a private Xvfb, then against the x86-64 build
+# (tests/arm64/run.sh): maze-capture's frames and --state to the bit, the real game's window,
+# and the arm64 Debian package, made twice. Nothing here runs on arm64 hardware.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source scripts/install-deps.sh
+source scripts/lib/x11.sh
+maze_install_stage arm64
+jobs=${MAZE_JOBS:-$(nproc)}
+
+start_xvfb
+scratch_dir work
+
+start=$(date +%s)
+scripts/build-arm64.sh --deb "$work/one"
+echo "arm64: cross build and package done in $(($(date +%s) - start)) s"
+# The package again from the same build: its bytes must not change.
+scripts/build-arm64.sh --deb "$work/two" >/dev/null
+
+# The frames to compare against come from the x86-64 build of the same sources.
+start=$(date +%s)
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$jobs" --target maze maze-capture
+echo "arm64: x86-64 programs built in $(($(date +%s) - start)) s"
+
+start=$(date +%s)
+(cd build-arm64 && ctest --output-on-failure -j"$jobs")
+echo "arm64: ctest under qemu done in $(($(date +%s) - start)) s"
+version=$(scripts/project-version.sh)
+tests/arm64/run.sh build-arm64 build "$work/one/maze_${version}_arm64.deb" \
+  "$work/two/maze_${version}_arm64.deb"

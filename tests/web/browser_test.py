@@ -20,7 +20,6 @@ import functools
 import http.server
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
@@ -29,7 +28,6 @@ import time
 import json
 import urllib.parse
 import zipfile
-import zlib
 
 # (name, ticks, key script, level): the frames compared with maze-capture's.
 SCENARIOS = [
@@ -61,54 +59,25 @@ def report(ok, name, why=""):
 
 
 def read_png_rgba(path):
-    """Pixels of an 8-bit RGB or RGBA PNG as RGBA bytes, top row first."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError(f"{path}: not a PNG file")
-    pos, idat, header = 8, b"", None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    width, height, depth, colour, _, _, interlace = header
-    if depth != 8 or colour not in (2, 6) or interlace != 0:
-        raise ValueError(f"{path}: only 8-bit RGB or RGBA without interlace is read here")
-    channels = 4 if colour == 6 else 3
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            up_left = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + up) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                p = left + up - up_left
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - up_left)
-                pred = left if pa <= pb and pa <= pc else (up if pb <= pc else up_left)
-                line[i] = (line[i] + pred) & 0xFF
-        rows.append(bytes(line))
-        previous = line
-    pixels = b"".join(rows)
-    if channels == 3:
-        out = bytearray(width * height * 4)
-        out[0::4], out[1::4], out[2::4] = pixels[0::3], pixels[1::3], pixels[2::3]
-        out[3::4] = b"\xff" * (width * height)
-        pixels = bytes(out)
-    return width, height, pixels
+    """Pixels of a PNG as RGBA bytes, top row first, decoded by ImageMagick."""
+    width, height = png_size(path)
+    result = subprocess.run(["stream", "-map", "rgba", "-storage-type", "char", path, "-"],
+                            capture_output=True, timeout=60)
+    if result.returncode != 0 or len(result.stdout) != width * height * 4:
+        raise RuntimeError(f"{path}: ImageMagick's stream could not decode it: "
+                           f"{result.stderr.decode(errors='replace').strip()}")
+    return width, height, result.stdout
+
+
+def png_size(path):
+    """A PNG's width and height; an error names the file when it is no PNG."""
+    result = subprocess.run(["identify", "-format", "%m %w %h\\n", path],
+                            capture_output=True, text=True, timeout=60)
+    words = result.stdout.split()
+    if result.returncode != 0 or len(words) < 3 or words[0] != "PNG":
+        raise RuntimeError(f"{path}: not a PNG to ImageMagick's identify: "
+                           f"{result.stderr.strip() or result.stdout.strip()}")
+    return int(words[1]), int(words[2])
 
 
 def linux_capture(build, assets, work, name, ticks, keys, level=1):
@@ -604,18 +573,13 @@ def check_manifest(root):
            "the manifest names the game, a black background and a display mode", repr(manifest))
     sizes = {}
     for icon in manifest.get("icons", []):
-        width, height = read_png_size(os.path.join(root, icon["src"]))
-        sizes[icon["sizes"]] = f"{width}x{height}"
+        try:
+            width, height = png_size(os.path.join(root, icon["src"]))
+            sizes[icon["sizes"]] = f"{width}x{height}"
+        except RuntimeError as error:
+            sizes[icon["sizes"]] = str(error)
     report(sizes == {"192x192": "192x192", "512x512": "512x512"},
            "the manifest's icons are PNGs of 192 and 512 pixels", repr(sizes))
-
-
-def read_png_size(path):
-    with open(path, "rb") as f:
-        head = f.read(24)
-    if head[:8] != b"\x89PNG\r\n\x1a\n":
-        return 0, 0
-    return struct.unpack(">II", head[16:24])
 
 
 def check_offline(driver, root):

@@ -11,14 +11,19 @@ struct TPipeCloser {
 };
 }  // namespace
 
-bool HasDisplay() {
+::testing::AssertionResult HasDisplay() {
   const char* Display = std::getenv("DISPLAY");
-  return Display != nullptr && Display[0] != '\0';
+  if (Display != nullptr && Display[0] != '\0') return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "DISPLAY is not set: these tests need an X display (the test stages start Xvfb)";
 }
 
-bool HasProgram(const std::string& Name) {
+::testing::AssertionResult HasProgram(const std::string& Name) {
   std::string Ignored;
-  return RunCommand("command -v " + Name + " >/dev/null 2>&1", Ignored);
+  if (RunCommand("command -v " + Name + " >/dev/null 2>&1", Ignored))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "'" << Name << "' is not on the PATH (the test stages install it)";
 }
 
 bool RunCommand(const std::string& Command, std::string& Output) {

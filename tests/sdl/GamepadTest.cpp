@@ -74,7 +74,7 @@ private:
 class Gamepad : public testing::Test {
 protected:
   void SetUp() override {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(HasDisplay());
     std::string Error;
     ASSERT_TRUE(InitializeSdlVideo(Error)) << Error;
     ReleaseAllKeys();

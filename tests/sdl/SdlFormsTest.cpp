@@ -35,7 +35,7 @@ public:
 class SdlFormsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    ASSERT_TRUE(HasDisplay());
     std::string Error;
     ASSERT_TRUE(Application.Initialize(Error)) << Error;
     Application.CreateForm(Form);
@@ -168,7 +168,8 @@ TEST_F(SdlFormsTest, CloseBoxTakesTheSameRoadAsClose) {
 }
 
 TEST_F(SdlFormsTest, HandResizedWindowShowsTheFrameFittedOnBlack) {
-  if (!HasProgram("xdotool") || !HasProgram("import")) GTEST_SKIP() << "needs xdotool and import";
+  ASSERT_TRUE(HasProgram("xdotool"));
+  ASSERT_TRUE(HasProgram("import"));
   auto* Window = dynamic_cast<TSdlWindow*>(Form->Handle());
   ASSERT_NE(Window, nullptr);
   Form->SetBounds(8, 8, 640, 480);

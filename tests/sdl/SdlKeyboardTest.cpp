@@ -56,7 +56,7 @@ public:
 class SdlKeyboardTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    ASSERT_TRUE(HasDisplay());
     std::string Error;
     ASSERT_TRUE(Application.Initialize(Error)) << Error;
   }
@@ -86,8 +86,8 @@ TEST_F(SdlKeyboardTest, HeldKeysShowThroughWithTheRealKeyboardPluggedIn) {
 class SdlKeyEventTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
-    if (!HasProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    ASSERT_TRUE(HasDisplay());
+    ASSERT_TRUE(HasProgram("xdotool"));
     std::string Error;
     ASSERT_TRUE(Application.Initialize(Error)) << Error;
     Application.CreateForm(Form);

@@ -28,7 +28,7 @@ constexpr RECT OnScreenOuter{8, 8, 8 + 319, 8 + 200};
 class SdlWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    ASSERT_TRUE(HasDisplay());
     std::string Error;
     ASSERT_TRUE(Application.Initialize(Error)) << Error;
   }
@@ -102,7 +102,7 @@ TEST_F(SdlWindowTest, NegativeSizeIsRefusedAndLeavesTheWindowAlone) {
 }
 
 TEST_F(SdlWindowTest, PresentedFrameIsOnTheScreenPixelForPixel) {
-  if (!HasProgram("import")) GTEST_SKIP() << "ImageMagick's import is not installed";
+  ASSERT_TRUE(HasProgram("import"));
   TSdlWindow Window("present", OnScreenOuter);
   Window.Show();
   FitWindowToClient(&Window, ClientWidth, ClientHeight);
@@ -138,7 +138,7 @@ TEST_F(SdlWindowTest, PresentedFrameIsOnTheScreenPixelForPixel) {
 }
 
 TEST_F(SdlWindowTest, SmallerFrameIsStretchedOverTheWholeClientArea) {
-  if (!HasProgram("import")) GTEST_SKIP() << "ImageMagick's import is not installed";
+  ASSERT_TRUE(HasProgram("import"));
   TSdlWindow Window("stretch", OnScreenOuter);
   Window.Show();
   FitWindowToClient(&Window, ClientWidth, ClientHeight);
@@ -211,7 +211,7 @@ void ShowFirstFrame(TSdlWindow& Window, uint32_t Colour) {
 // being drawn neither loses it nor leaves the drawing in freed memory, and frames of the old
 // size are then stretched until the window has their size again.
 TEST_F(SdlWindowTest, LentFramesReachTheScreenThroughResizes) {
-  if (!HasProgram("import")) GTEST_SKIP() << "ImageMagick's import is not installed";
+  ASSERT_TRUE(HasProgram("import"));
   TSdlWindow Window("lend", OnScreenOuter);
   ASSERT_NO_FATAL_FAILURE(ShowFirstFrame(Window, 0x00102030u));
   EXPECT_EQ(ScreenMismatches(Window, ClientWidth, ClientHeight, 0x00102030u), 0);

@@ -20,7 +20,6 @@ import functools
 import http.server
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
@@ -29,7 +28,6 @@ import time
 import json
 import urllib.parse
 import zipfile
-import zlib
 
 # (name, ticks, key script, level): the frames compared with maze-capture's.
 SCENARIOS = [
@@ -61,54 +59,25 @@ def report(ok, name, why=""):
 
 
 def read_png_rgba(path):
-    """Pixels of an 8-bit RGB or RGBA PNG as RGBA bytes, top row first."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError(f"{path}: not a PNG file")
-    pos, idat, header = 8, b"", None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    width, height, depth, colour, _, _, interlace = header
-    if depth != 8 or colour not in (2, 6) or interlace != 0:
-        raise ValueError(f"{path}: only 8-bit RGB or RGBA without interlace is read here")
-    channels = 4 if colour == 6 else 3
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            up_left = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + up) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                p = left + up - up_left
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - up_left)
-                pred = left if pa <= pb and pa <= pc else (up if pb <= pc else up_left)
-                line[i] = (line[i] + pred) & 0xFF
-        rows.append(bytes(line))
-        previous = line
-    pixels = b"".join(rows)
-    if channels == 3:
-        out = bytearray(width * height * 4)
-        out[0::4], out[1::4], out[2::4] = pixels[0::3], pixels[1::3], pixels[2::3]
-        out[3::4] = b"\xff" * (width * height)
-        pixels = bytes(out)
-    return width, height, pixels
+    """Pixels of a PNG as RGBA bytes, top row first, decoded by ImageMagick."""
+    width, height = png_size(path)
+    result = subprocess.run(["stream", "-map", "rgba", "-storage-type", "char", path, "-"],
+                            capture_output=True, timeout=60)
+    if result.returncode != 0 or len(result.stdout) != width * height * 4:
+        raise RuntimeError(f"{path}: ImageMagick's stream could not decode it: "
+                           f"{result.stderr.decode(errors='replace').strip()}")
+    return width, height, result.stdout
+
+
+def png_size(path):
+    """A PNG's width and height; an error names the file when it is no PNG."""
+    result = subprocess.run(["identify", "-format", "%m %w %h\\n", path],
+                            capture_output=True, text=True, timeout=60)
+    words = result.stdout.split()
+    if result.returncode != 0 or len(words) < 3 or words[0] != "PNG":
+        raise RuntimeError(f"{path}: not a PNG to ImageMagick's identify: "
+                           f"{result.stderr.strip() or result.stdout.strip()}")
+    return int(words[1]), int(words[2])
 
 
 def linux_capture(build, assets, work, name, ticks, keys, level=1):
@@ -168,6 +137,23 @@ def wait_for(driver, script, timeout=PAGE_TIMEOUT):
             return value
         time.sleep(0.05)
     return None
+
+
+class GameStopped(Exception):
+    """The running game fell short of a tick count: what a check would read next is moot."""
+
+
+def running_game(label):
+    """A group of checks on a running game, ended with one failure if the game stops."""
+    def wrap(check):
+        @functools.wraps(check)
+        def run(*args):
+            try:
+                check(*args)
+            except GameStopped as error:
+                report(False, f"{label}: the game keeps ticking", str(error))
+        return run
+    return wrap
 
 
 READ_CANVAS = """
@@ -268,7 +254,8 @@ def hold(driver, key, seconds):
     ActionChains(driver).key_up(key).perform()
 
 
-def check_play(driver, base):
+@running_game("play")
+def check_play(driver, base, build, assets, work):
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.keys import Keys
 
@@ -282,7 +269,7 @@ def check_play(driver, base):
            "the canvas has the keyboard focus on load")
 
     start = player_position(driver)
-    time.sleep(0.3)
+    wait_ticks(driver, 30)
     report(player_position(driver) == start, "with no key held the player stands still")
     hold(driver, Keys.ARROW_RIGHT, 0.4)
     moved = player_position(driver)
@@ -292,7 +279,7 @@ def check_play(driver, base):
     down = player_position(driver)
     report(down[1] > moved[1] and down[0] == moved[0], "a held down arrow walks down",
            f"{moved} -> {down}")
-    time.sleep(0.2)
+    wait_ticks(driver, 20)
     report(player_position(driver) == down, "releasing the arrow stops the player")
 
     first = driver.execute_script("return [performance.now(), Module._MazeTickCount()]")
@@ -314,10 +301,10 @@ def check_play(driver, base):
     time.sleep(0.3)
     report(driver.execute_script("return Module._MazeTickCount()") == count,
            "no tick runs after the end")
-    check_play_again(driver, count)
+    check_play_again(driver, count, build, assets, work)
 
 
-def check_play_again(driver, old_count):
+def check_play_again(driver, old_count, build, assets, work):
     from selenium.webdriver.common.by import By
 
     again = driver.find_element(By.ID, "again")
@@ -329,10 +316,22 @@ def check_play_again(driver, old_count):
     started = wait_for(driver, "return window.mazeEnded !== true && "
                                "window.gameReady === true && "
                                "Module._MazeTickCount() > 10")
-    count = driver.execute_script("return Module._MazeTickCount()")
-    # A new game counts its ticks from its own start, not on from the old one's.
-    report(bool(started) and count < old_count + 5 * 100,
-           "\"Play again\" starts a new game that ticks", f"ticks {count} after {old_count}")
+    if not started:
+        report(False, "\"Play again\" starts a new game that ticks")
+        return
+    # Read between two ticks, so they belong together. The page's clock starts at its load,
+    # and the timer runs at most one tick in 10 ms: a count carried on from the old game
+    # cannot fit. A fresh game, with nothing held, is where maze-capture's is after as many.
+    count, state, since_load = driver.execute_script(
+        "return [Module._MazeTickCount(), UTF8ToString(Module._MazeStateText()), "
+        "performance.now()]")
+    _, want = linux_capture(build, assets, work, "a new game", count, "", 1)
+    report(count <= since_load / 10 + 1,
+           "\"Play again\" starts a new game that counts its ticks from its own start",
+           f"ticks {count} {since_load:.0f} ms after the load, {old_count} in the old game")
+    report(state == want,
+           "\"Play again\" starts a new game: its state equals maze-capture's after as many ticks",
+           f"page {state!r}, capture {want!r}")
     press_and_release_escape(driver)
     report(bool(wait_for(driver, "return window.mazeEnded === true", 5)),
            "the new game ends on an Esc release too")
@@ -382,8 +381,13 @@ def start_game(driver, url, name):
 
 
 def wait_ticks(driver, count):
+    # A "stands still" check after this would pass on a frozen game: stopping is a failure.
     start = driver.execute_script("return Module._MazeTickCount()")
-    wait_for(driver, f"return Module._MazeTickCount() >= {start + count}", 10)
+    if not wait_for(driver, f"return Module._MazeTickCount() >= {start + count}", 10):
+        now, ended = driver.execute_script(
+            "return [Module._MazeTickCount(), window.mazeEnded === true]")
+        raise GameStopped(f"{count} ticks from tick {start} not run in 10 s (at tick {now}"
+                          f"{', the game has ended' if ended else ''})")
 
 
 def button_centre(driver, key):
@@ -411,6 +415,7 @@ def player_place(driver):
     return tuple(int(v) for v in text.splitlines()[0].split()[1:4])
 
 
+@running_game("touch")
 def check_touch(driver, base, build, assets, work):
     """The on-screen pad, with touches sent as a touch screen sends them."""
     driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
@@ -485,6 +490,7 @@ window.plugTestPad = function () {
 """
 
 
+@running_game("controller")
 def check_controller(driver, base, build, assets, work):
     added = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                    {"source": FAKE_GAMEPADS})
@@ -595,6 +601,7 @@ return [room.clientWidth, room.clientHeight,
 """
 
 
+@running_game("full screen")
 def check_fullscreen(driver, base):
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
@@ -609,9 +616,11 @@ def check_fullscreen(driver, base):
     inside = wait_for(driver, "return document.fullscreenElement && "
                               "document.fullscreenElement.id === 'stage'", 5)
     report(bool(inside), "the full-screen button takes the page to full screen")
-    wait_for(driver, "return document.getElementById('room').clientWidth >= screen.width - 16", 3)
+    # The frame's place must be read in the room that fills the screen, not the one before.
+    filled = wait_for(driver, "return document.getElementById('room').clientWidth >= "
+                              "screen.width - 16", 3)
     width, height, place = driver.execute_script(CANVAS_PLACE)
-    report(place == fit_frame(width, height),
+    report(bool(filled) and place == fit_frame(width, height),
            "in full screen the frame takes the whole-number scale that fits, centred",
            f"room {width}x{height}, canvas at {place}")
     ActionChains(driver).key_down(Keys.ESCAPE).key_up(Keys.ESCAPE).perform()
@@ -619,7 +628,9 @@ def check_fullscreen(driver, base):
     report(not driver.execute_script("return window.mazeEnded === true"),
            "an Esc in full screen does not end the game")
     driver.execute_script("document.exitFullscreen()")
-    wait_for(driver, "return !document.fullscreenElement", 5)
+    # Still in full screen, the Alt+Enter check below would pass at once.
+    report(bool(wait_for(driver, "return !document.fullscreenElement", 5)),
+           "the page's exitFullscreen() leaves full screen")
     ActionChains(driver).key_down(Keys.ALT).send_keys(Keys.ENTER).key_up(Keys.ALT).perform()
     report(bool(wait_for(driver, "return !!document.fullscreenElement", 5)),
            "Alt+Enter takes the page to full screen")
@@ -659,18 +670,13 @@ def check_manifest(root):
            "the manifest names the game, a black background and a display mode", repr(manifest))
     sizes = {}
     for icon in manifest.get("icons", []):
-        width, height = read_png_size(os.path.join(root, icon["src"]))
-        sizes[icon["sizes"]] = f"{width}x{height}"
+        try:
+            width, height = png_size(os.path.join(root, icon["src"]))
+            sizes[icon["sizes"]] = f"{width}x{height}"
+        except RuntimeError as error:
+            sizes[icon["sizes"]] = str(error)
     report(sizes == {"192x192": "192x192", "512x512": "512x512"},
            "the manifest's icons are PNGs of 192 and 512 pixels", repr(sizes))
-
-
-def read_png_size(path):
-    with open(path, "rb") as f:
-        head = f.read(24)
-    if head[:8] != b"\x89PNG\r\n\x1a\n":
-        return 0, 0
-    return struct.unpack(">II", head[16:24])
 
 
 def check_offline(driver, root):
@@ -743,7 +749,7 @@ def main():
         try:
             check_scenarios(driver, base, build, assets, work)
             check_firefox(base, build, assets, work, modules)
-            check_play(driver, base)
+            check_play(driver, base, build, assets, work)
             check_levels(driver, base, build, assets, work)
             check_touch(driver, base, build, assets, work)
             check_controller(driver, base, build, assets, work)

@@ -8,6 +8,8 @@
 // [--scale K] [--level N] NAME SHOT.rgb, SHOT being 640K x 480K. Every K x K block of it must
 // be one colour (the frame enlarged crisply); the game is then played tick by tick, with no
 // key held, up to MAX ticks, and the shot must equal one of its frames but for ties.
+//
+// An option of one mode given to the other is refused (exit status 2), never ignored.
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -154,6 +156,10 @@ int32_t FindTick(std::span<const uint32_t> Shot, int32_t MaxTicks, int32_t Level
   return 0;
 }
 
+constexpr char Usage[] =
+    "usage: frame-diff --ticks N [--keys SCRIPT] [--level N] NAME FIRST.rgb SECOND.rgb"
+    " | frame-diff --find-tick MAX [--scale K] [--level N] NAME SHOT.rgb";
+
 int32_t ParseCount(const std::string& Text) {
   int32_t Count = -1;
   const auto [Stop, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Count);
@@ -180,23 +186,40 @@ int main(int argc, char** argv) {
     int32_t Level = FirstLevel;
     int32_t MaxTicks = 0;
     int32_t Scale = 1;
+    // Each mode's own options, so that one given to the other mode is refused, not ignored.
+    std::vector<std::string> CompareOptions;
+    std::vector<std::string> FindOptions;
     std::vector<std::string> Files;
     for (size_t Index = 0; Index < Args.size(); ++Index) {
-      if (Args[Index] == "--ticks" && Index + 1 < Args.size()) {
+      const std::string& Arg = Args[Index];
+      if (Arg == "--ticks" && Index + 1 < Args.size()) {
         Ticks = ParseTicks(Args[++Index]);
-      } else if (Args[Index] == "--keys" && Index + 1 < Args.size()) {
+        CompareOptions.push_back(Arg);
+      } else if (Arg == "--keys" && Index + 1 < Args.size()) {
         Keys = TKeyScript::Parse(Args[++Index]);
-      } else if (Args[Index] == "--find-tick" && Index + 1 < Args.size()) {
+        CompareOptions.push_back(Arg);
+      } else if (Arg == "--find-tick" && Index + 1 < Args.size()) {
         MaxTicks = ParseCount(Args[++Index]);
-      } else if (Args[Index] == "--scale" && Index + 1 < Args.size()) {
+        FindOptions.push_back(Arg);
+      } else if (Arg == "--scale" && Index + 1 < Args.size()) {
         Scale = ParseCount(Args[++Index]);
-      } else if (Args[Index] == "--level" && Index + 1 < Args.size()) {
+        FindOptions.push_back(Arg);
+      } else if (Arg == "--level" && Index + 1 < Args.size()) {
         Level = ParseLevel(Args[++Index]);
+      } else if (Arg.starts_with("--")) {
+        throw std::runtime_error("unknown option '" + Arg + "', or its value is missing");
       } else {
-        Files.push_back(Args[Index]);
+        Files.push_back(Arg);
       }
     }
-    if (MaxTicks > 0 && Files.size() == 2) {
+    if (MaxTicks > 0 && !CompareOptions.empty())
+      throw std::runtime_error(CompareOptions.front() +
+                               " has no meaning with --find-tick, which plays with no key held"
+                               " and finds the tick itself");
+    if (MaxTicks == 0 && !FindOptions.empty())
+      throw std::runtime_error(FindOptions.front() + " is for --find-tick only");
+    if (MaxTicks > 0) {
+      if (Files.size() != 2) throw std::runtime_error(Usage);
       int32_t Blocks = 0;
       const std::vector<uint32_t> Shot = ReadRgb(Files[1], Scale, Blocks);
       if (Blocks > 0) {
@@ -219,10 +242,7 @@ int main(int argc, char** argv) {
                 << Diff.LargestChannel << '\n';
       return 0;
     }
-    if (Files.size() != 3)
-      throw std::runtime_error(
-          "usage: frame-diff --ticks N [--keys SCRIPT] [--level N] NAME FIRST.rgb SECOND.rgb"
-          " | frame-diff --find-tick MAX [--scale K] [--level N] NAME SHOT.rgb");
+    if (Files.size() != 3) throw std::runtime_error(Usage);
     const std::vector<uint32_t> First = ReadRgb(Files[1]);
     const std::vector<uint32_t> Second = ReadRgb(Files[2]);
     const std::vector<TShadowQuad> Quads = ReplayShadows(Ticks, Keys, Level);

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -491,27 +492,41 @@ TSidePoints LongDoubleSidePoints(int32_t DX, int32_t DY, int32_t HalfWidth, int3
 }
 #endif
 
+// FNV-1a over the four offsets of every case.
+class TSideHash {
+public:
+  void Mix(const TSidePoints& Side) {
+    for (const int32_t Value : {Side.FirstX, Side.FirstY, Side.SecondX, Side.SecondY})
+      FValue = (FValue ^ static_cast<uint32_t>(Value)) * 0x100000001B3u;
+  }
+  uint64_t Value() const { return FValue; }
+
+private:
+  uint64_t FValue = 0xCBF29CE484222325u;
+};
+
+// The long double path's hash over the whole maze where long double is x87's (the Linux
+// build's), computed there beside the double path's below: so where long double is a slow
+// software quad (the browser build's run of this suite) the double path is still held to the
+// long double results, not to whatever it once produced.
+constexpr uint64_t LongDoubleHash = 0xE871EC884151A795u;
+
 // Every eye-to-figure offset inside the maze with the figures' half extents: the double
-// arithmetic gives the long double results (checked where long double is x87's, the Linux
-// build's), and the same results on every platform (their hash, which the browser build's run
-// of this suite checks too, where long double is a slow software quad).
+// arithmetic gives the long double results, case by case where long double is x87's, and
+// through their hash on every platform.
 TEST(SidePoints, DoubleGivesTheLongDoubleOffsetsOverTheWholeMaze) {
   const int32_t Reach = static_cast<int32_t>(Level1.size()) * TileSize;
   const TPlayer Figure;
-  uint64_t Hash = 0xCBF29CE484222325u;  // FNV-1a over the four offsets of every case
-  const auto Mix = [&Hash](int32_t Value) {
-    Hash = (Hash ^ static_cast<uint32_t>(Value)) * 0x100000001B3u;
-  };
+  TSideHash Hash;
+  [[maybe_unused]] TSideHash ReferenceHash;
   int64_t Differing = 0;
   for (int32_t DY = -Reach; DY <= Reach; ++DY) {
     for (int32_t DX = -Reach; DX <= Reach; ++DX) {
       const TSidePoints Side = GetSidePoints(DX, DY, 0, 0, Figure.HalfWidth, Figure.HalfHeight);
-      Mix(Side.FirstX);
-      Mix(Side.FirstY);
-      Mix(Side.SecondX);
-      Mix(Side.SecondY);
+      Hash.Mix(Side);
 #if LDBL_MANT_DIG == 64
       const TSidePoints Old = LongDoubleSidePoints(DX, DY, Figure.HalfWidth, Figure.HalfHeight);
+      ReferenceHash.Mix(Old);
       if (Side.FirstX != Old.FirstX || Side.FirstY != Old.FirstY ||
           Side.SecondX != Old.SecondX || Side.SecondY != Old.SecondY)
         ++Differing;
@@ -519,7 +534,10 @@ TEST(SidePoints, DoubleGivesTheLongDoubleOffsetsOverTheWholeMaze) {
     }
   }
   EXPECT_EQ(Differing, 0);
-  EXPECT_EQ(Hash, 0xE871EC884151A795u) << "reach " << Reach;
+#if LDBL_MANT_DIG == 64
+  EXPECT_EQ(ReferenceHash.Value(), LongDoubleHash) << "the long double path, reach " << Reach;
+#endif
+  EXPECT_EQ(Hash.Value(), LongDoubleHash) << "the double path, reach " << Reach;
 }
 
 TEST(SidePoints, EyeOnTheFigureGivesPointsAboveAndBelow) {

@@ -528,6 +528,7 @@ def check_controller(driver, base, build, assets, work):
 
 
 # --- W A S D by their places, as an AZERTY keyboard sends them ---
+@running_game("keys by place")
 def check_keys_by_place(driver, base, build, assets, work):
     """Key events as an AZERTY keyboard sends them: the key in W's place (code KeyW) types z,
     the one in A's place (code KeyA) types q. They walk by their places: KeyW as the up arrow

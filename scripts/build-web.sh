@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
 source scripts/install-deps.sh
-maze_install_packages "${MAZE_WEB_PACKAGES[@]}"
+source scripts/lib/libjpeg.sh
+maze_install_packages "${MAZE_WEB_BUILD_PACKAGES[@]}"
 
 # Emscripten runs node at build time; Debian's node modules (acorn) must be found even when
 # another node comes first on PATH.
@@ -20,20 +21,10 @@ jobs=${MAZE_JOBS:-$(nproc)}
 build=build-web
 jpeg_prefix="$repo/$build/jpeg/prefix"
 
-if [ ! -f "$jpeg_prefix/lib/libjpeg.a" ]; then
-  echo "build-web: libjpeg-turbo for wasm"
-  jpeg_source=$(scripts/fetch-debian-source.sh libjpeg-turbo "$build/jpeg")
-  emcmake cmake -S "$jpeg_source" -B "$build/jpeg/build" -DCMAKE_BUILD_TYPE=Release \
-    -DWITH_SIMD=0 -DENABLE_SHARED=0 -DWITH_TURBOJPEG=0 \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$node_emulator" >"$build/jpeg/configure.log" ||
-    { cat "$build/jpeg/configure.log" >&2; echo "build-web: libjpeg-turbo configure failed" >&2; exit 1; }
-  cmake --build "$build/jpeg/build" --target jpeg-static -j"$jobs" >"$build/jpeg/build.log" ||
-    { tail -n 40 "$build/jpeg/build.log" >&2; echo "build-web: libjpeg-turbo build failed" >&2; exit 1; }
-  mkdir -p "$jpeg_prefix/include" "$jpeg_prefix/lib"
-  cp "$jpeg_source"/{jpeglib.h,jmorecfg.h,jerror.h} "$build/jpeg/build/jconfig.h" \
-    "$jpeg_prefix/include/"
-  cp "$build/jpeg/build/libjpeg.a" "$jpeg_prefix/lib/libjpeg.a"
-fi
+echo "build-web: libjpeg-turbo for wasm"
+# No SIMD: libjpeg-turbo's vector code is x86 and Arm assembly.
+maze_build_libjpeg "$repo/$build/jpeg" "$jpeg_prefix" emcmake cmake -- \
+  -DWITH_SIMD=0 -DCMAKE_CROSSCOMPILING_EMULATOR="$node_emulator"
 
 echo "build-web: the game"
 # -O2: -O3 only made the wasm larger. -msimd128: wasm's 128-bit vectors, which every browser

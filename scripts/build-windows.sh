@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/install-deps.sh
-maze_install_packages "${MAZE_WINDOWS_PACKAGES[@]}"
+source scripts/lib/libjpeg.sh
+maze_install_packages "${MAZE_WINDOWS_BUILD_PACKAGES[@]}"
 
 root=$(pwd)
 out="${root}/build-windows"
@@ -15,21 +16,7 @@ toolchain="${root}/cmake/mingw-w64-x86_64.cmake"
 jobs=${MAZE_JOBS:-$(nproc)}
 
 build_jpeg() {
-  [ -f "${deps}/lib/libjpeg.a" ] && [ -f "${deps}/include/jpeglib.h" ] && return 0
-  mkdir -p "${out}"
-  # Debian's source package, fetched through a private apt configuration so that the
-  # system's own apt set-up is left as it is.
-  local src_dir
-  src_dir=$(scripts/fetch-debian-source.sh libjpeg-turbo "${out}")
-  cmake -S "${src_dir}" -B "${out}/jpeg-build" -DCMAKE_TOOLCHAIN_FILE="${toolchain}" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="${deps}" \
-    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON
-  # Only the library: the command-line tools would double the build time.
-  cmake --build "${out}/jpeg-build" -j"${jobs}" --target jpeg-static
-  mkdir -p "${deps}/include" "${deps}/lib"
-  cp "${src_dir}/jpeglib.h" "${src_dir}/jmorecfg.h" "${src_dir}/jerror.h" \
-    "${out}/jpeg-build/jconfig.h" "${deps}/include/"
-  cp "${out}/jpeg-build/libjpeg.a" "${deps}/lib/"
+  maze_build_libjpeg "${out}" "${deps}" -- -DCMAKE_TOOLCHAIN_FILE="${toolchain}" -DWITH_SIMD=ON
 }
 
 build_game() {

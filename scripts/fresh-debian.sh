@@ -16,6 +16,7 @@
 # The bare debootstrap result (Debian's base system only) is cached as a tarball under
 # $MAZE_FRESH_CACHE (default /var/cache/maze-fresh-debian) for a week.
 set -euo pipefail
+source "$(dirname "$0")/lib/exit.sh"
 
 me=fresh-debian
 die() {
@@ -40,16 +41,19 @@ command_line=$1
 command -v debootstrap >/dev/null || die "debootstrap is not installed (apt-get install debootstrap)"
 command -v unshare >/dev/null || die "unshare is not installed (util-linux)"
 
+# This machine's apt configuration (another folder only for the stand-in tests).
+apt_etc=${MAZE_APT_ETC:-/etc/apt}
+
 # The Debian mirror this machine's apt uses for bookworm, from its sources in either format
 # (one-line .list or deb822 .sources), so that no mirror or host is written here.
 host_mirror() {
   local file
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+  for file in "$apt_etc"/sources.list "$apt_etc"/sources.list.d/*.list; do
     [ -f "$file" ] || continue
     awk '$1 == "deb" { i = 2; if ($i ~ /^\[/) { while ($i !~ /\]$/) i++; i++ }
                        if ($(i + 1) == "bookworm") { print $i; exit } }' "$file"
   done
-  for file in /etc/apt/sources.list.d/*.sources; do
+  for file in "$apt_etc"/sources.list.d/*.sources; do
     [ -f "$file" ] || continue
     awk 'function flush() { if (uris != "" && (" " suites " ") ~ / bookworm / && types ~ /(^| )deb( |$)/) { split(uris, u, " "); print u[1]; found = 1 } uris = suites = types = "" }
          /^[ \t]*$/ { flush(); if (found) exit; next }
@@ -61,7 +65,7 @@ host_mirror() {
 }
 mirror=$(host_mirror | head -n 1)
 mirror=${mirror%/}
-[ -n "$mirror" ] || die "this machine's apt sources name no mirror for bookworm (/etc/apt/sources.list, /etc/apt/sources.list.d/)"
+[ -n "$mirror" ] || die "this machine's apt sources name no mirror for bookworm ($apt_etc/sources.list, $apt_etc/sources.list.d/)"
 # debootstrap fetches with wget, which it depends on; a dead mirror is told in one line here
 # rather than deep in debootstrap's log.
 wget -q -T 30 -t 2 -O /dev/null "$mirror/dists/bookworm/Release" ||
@@ -72,28 +76,13 @@ repo=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel 2>/dev/null) ||
   die "$(dirname "$0")/.. is not a git checkout"
 head=$(git -C "$repo" rev-parse HEAD)
 
-work=$(mktemp -d "${MAZE_FRESH_DIR:-/var/tmp}/maze-fresh.XXXXXX")
+# Removed on every way out (success, failure, Ctrl-C, TERM). The root's mounts die with its
+# namespace, so here it is plain files only.
+scratch_dir work "${MAZE_FRESH_DIR:-/var/tmp}"
 root="$work/root"
-xvfb_pid=
 ns_pid=
-cleanup() {
-  local status=$?
-  trap - EXIT INT TERM
-  # Every step runs whatever the one before it returned.
-  set +e
-  if [ -n "$ns_pid" ]; then
-    # unshare ignores INT and TERM while it waits; KILL it, and --kill-child does the rest.
-    kill -KILL "$ns_pid" 2>/dev/null
-    wait "$ns_pid" 2>/dev/null
-  fi
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  # The root's mounts died with its namespace: here it is plain files only.
-  rm -rf --one-file-system "$work"
-  exit "$status"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+# unshare ignores INT and TERM while it waits; KILL it, and --kill-child does the rest.
+on_exit '[ -n "$ns_pid" ] && { kill -KILL "$ns_pid" 2>/dev/null; wait "$ns_pid" 2>/dev/null; }'
 
 # --- The base system, from the cache when it is recent ---
 cache_dir=${MAZE_FRESH_CACHE:-/var/cache/maze-fresh-debian}
@@ -109,17 +98,22 @@ else
     die "debootstrap failed from $mirror: $(grep -E '^(E|W):' "$work/debootstrap.log" | tail -n 1)"
   fi
   mkdir -p "$cache_dir"
-  tar -cpf "$cache.tmp" -C "$root" . && mv "$cache.tmp" "$cache"
+  # Written under a name of its own and renamed into place, so that two runs at once never
+  # read or write each other's half-written cache.
+  partial=$(mktemp "$cache.XXXXXX")
+  on_exit "rm -f '$partial'"
+  tar -cpf "$partial" -C "$root" . && chmod 644 "$partial" && mv "$partial" "$cache"
 fi
 
 # --- What a new machine on this network has besides: its apt sources and network settings ---
 rm -f "$root"/etc/apt/sources.list "$root"/etc/apt/sources.list.d/*
-for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-  [ -f "$file" ] && cp "$file" "$root$file"
+mkdir -p "$root/etc/apt/sources.list.d" "$root/etc/apt/apt.conf.d"
+for file in "$apt_etc"/sources.list "$apt_etc"/sources.list.d/*.list "$apt_etc"/sources.list.d/*.sources; do
+  [ -f "$file" ] && cp "$file" "$root/etc/apt/${file#"$apt_etc"/}"
 done
 # Only the host's fetch settings (a proxy, an archive snapshot's validity), not its habits.
-for file in /etc/apt/apt.conf.d/*; do
-  [ -f "$file" ] && grep -q '^[[:space:]]*Acquire' "$file" && cp "$file" "$root$file"
+for file in "$apt_etc"/apt.conf.d/*; do
+  [ -f "$file" ] && grep -q '^[[:space:]]*Acquire' "$file" && cp "$file" "$root/etc/apt/${file#"$apt_etc"/}"
 done
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 cp -L /etc/hosts "$root/etc/hosts"
@@ -138,12 +132,8 @@ echo "$me: clone of $head ready in $(($(date +%s) - start)) s"
 # --- The display ---
 display=
 if [ "$display_mode" = private ]; then
-  command -v Xvfb >/dev/null && command -v xdpyinfo >/dev/null ||
-    die "Xvfb and xdpyinfo are not installed (apt-get install xvfb x11-utils)"
-  source "$repo/scripts/xvfb.sh"
-  maze_start_xvfb || exit 1
-  xvfb_pid=$MAZE_XVFB_PID
-  trap cleanup EXIT
+  source "$repo/scripts/lib/x11.sh"
+  start_xvfb || exit 1
   display=$DISPLAY
   echo "$me: the root's display is $display on this machine"
 elif [ -n "$display_mode" ]; then

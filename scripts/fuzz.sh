@@ -6,6 +6,8 @@
 # Usage: scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/checks.sh
+source scripts/lib/exit.sh
 seconds=${1:-30}
 harnesses=(BmpReader JpegReader TextureLoad)
 
@@ -17,8 +19,7 @@ cmake --build build-fuzz -j"$(nproc)" --target "${harnesses[@]/#/fuzz_}"
 
 artifacts=$PWD/build-fuzz/artifacts
 mkdir -p "$artifacts"
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+scratch_dir scratch
 seeds=(fuzz/corpus/bmp fuzz/corpus/jpeg fuzz/regressions)
 # No single allocation of an accepted image comes near 64 MB (4 M pixels of 4 bytes is 16);
 # libFuzzer reports any larger one as a fault, with the input that asked for it.
@@ -27,18 +28,14 @@ options=(-malloc_limit_mb=64 -rss_limit_mb=1024 -timeout=10 -print_final_stats=1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-passed=0
-failed=0
 for harness in "${harnesses[@]}"; do
   program=build-fuzz/fuzz/fuzz_$harness
   log=$scratch/$harness.log
   if "$program" "${options[@]}" -runs=0 "${seeds[@]}" >"$log" 2>&1; then
-    echo "PASS: $harness replays $(find "${seeds[@]}" -type f | wc -l) committed inputs"
-    passed=$((passed + 1))
+    pass "$harness replays $(find "${seeds[@]}" -type f | wc -l) committed inputs"
   else
-    echo "FAIL: $harness on a committed input"
+    fail "$harness on a committed input"
     tail -n 30 "$log"
-    failed=$((failed + 1))
     continue
   fi
   mkdir -p "$scratch/$harness"
@@ -46,14 +43,11 @@ for harness in "${harnesses[@]}"; do
       >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log")
-    echo "PASS: $harness fuzzed ${runs:-?} inputs in ${took:-?} s ($(ls "$scratch/$harness" | wc -l) new corpus entries)"
-    passed=$((passed + 1))
+    pass "$harness fuzzed ${runs:-?} inputs in ${took:-?} s ($(ls "$scratch/$harness" | wc -l) new corpus entries)"
   else
-    echo "FAIL: $harness found a fault (input in $artifacts)"
+    fail "$harness found a fault (input in $artifacts)"
     grep -E 'ERROR|SUMMARY|runtime error|Test unit written' "$log" | head -n 10
     tail -n 40 "$log"
-    failed=$((failed + 1))
   fi
 done
-echo "fuzz: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary fuzz

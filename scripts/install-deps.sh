@@ -9,21 +9,21 @@ MAZE_PLAY_PACKAGES=(
 MAZE_DEV_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)
 MAZE_PACKAGES=("${MAZE_PLAY_PACKAGES[@]}" "${MAZE_DEV_PACKAGES[@]}")
 MAZE_TEST_PACKAGES=(xvfb xauth xdotool x11-utils x11-apps imagemagick time)
-# The Windows cross-build (mingw-w64, nasm for libjpeg-turbo's SIMD, dpkg-dev for
-# apt-get source, zip), Wine to run what it builds, and icoutils to read the program's icon
-# and version back.
-MAZE_WINDOWS_PACKAGES=(
-  g++-mingw-w64-x86-64 nasm dpkg-dev zip unzip
-  wine wine64 icoutils
-)
-# The browser build (scripts/build-web.sh) and its tests: Emscripten and node, dpkg-dev for
-# libjpeg-turbo's source package, GoogleTest's sources, zip for the static hosts' zip, headless
-# Chromium driven by Selenium, and Firefox ESR driven by puppeteer-core from npm (over TLS,
-# hence ca-certificates).
-MAZE_WEB_PACKAGES=(
-  cmake make emscripten nodejs ca-certificates dpkg-dev libgtest-dev zip
-  chromium chromium-driver python3-selenium firefox-esr
-)
+# Building is apart from testing: a script that only builds (build-windows.sh, build-web.sh,
+# release.sh) installs the toolchains, never the programs that the checks run.
+# The Windows cross-build (scripts/build-windows.sh): mingw-w64, nasm for libjpeg-turbo's SIMD,
+# dpkg-dev for apt-get source, zip.
+MAZE_WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64 nasm dpkg-dev zip)
+# Its checks: Wine to run what it builds, icoutils to read the program's icon and version back.
+MAZE_WINDOWS_TEST_PACKAGES=(unzip wine wine64 icoutils)
+# The browser build (scripts/build-web.sh): Emscripten and node, dpkg-dev for libjpeg-turbo's
+# source package, GoogleTest's sources for the suites under node, zip for the static hosts' zip.
+MAZE_WEB_BUILD_PACKAGES=(cmake make emscripten nodejs dpkg-dev libgtest-dev zip)
+# Its checks: headless Chromium driven by Selenium, and Firefox ESR driven by puppeteer-core
+# from npm (over TLS, hence ca-certificates). npm itself is the one package outside these
+# lists: the web stage installs it only where /usr/bin/npm is missing, since a nodejs that is
+# not Debian's own brings its own npm and conflicts with Debian's.
+MAZE_WEB_TEST_PACKAGES=(ca-certificates chromium chromium-driver python3-selenium firefox-esr unzip)
 # The sanitizer and fuzzing stages: clang with its sanitizer and libFuzzer runtimes, and the
 # symbolizer that puts file and line into their reports.
 MAZE_CLANG_PACKAGES=(clang libclang-rt-14-dev llvm)
@@ -44,11 +44,16 @@ maze_stage_packages() {
     package) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_PACKAGE_PACKAGES[*]}" ;;
     sanitize) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_CLANG_PACKAGES[*]}" ;;
     fuzz) echo "${MAZE_PACKAGES[*]} ${MAZE_CLANG_PACKAGES[*]}" ;;
-    windows) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_WINDOWS_PACKAGES[*]}" ;;
-    web) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_WEB_PACKAGES[*]}" ;;
-    release) echo "${MAZE_PLAY_PACKAGES[*]} ${MAZE_RELEASE_PACKAGES[*]} ${MAZE_RELEASE_TEST_PACKAGES[*]} ${MAZE_WINDOWS_PACKAGES[*]}" ;;
+    windows) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_WINDOWS_BUILD_PACKAGES[*]} ${MAZE_WINDOWS_TEST_PACKAGES[*]}" ;;
+    web) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_WEB_BUILD_PACKAGES[*]} ${MAZE_WEB_TEST_PACKAGES[*]}" ;;
+    release) echo "$(maze_release_build_packages) ${MAZE_RELEASE_TEST_PACKAGES[*]} ${MAZE_WINDOWS_TEST_PACKAGES[*]}" ;;
     *) echo "install: no package list for the stage '$1'" >&2; return 2 ;;
   esac
+}
+
+# What scripts/release.sh builds with: every platform's toolchain, no test programs.
+maze_release_build_packages() {
+  echo "${MAZE_PLAY_PACKAGES[*]} ${MAZE_RELEASE_PACKAGES[*]} ${MAZE_WINDOWS_BUILD_PACKAGES[*]} ${MAZE_WEB_BUILD_PACKAGES[*]}"
 }
 
 # Installs what the test stage STAGE calls.

@@ -38,32 +38,19 @@ fi
 [ -x "$game" ] || { echo "measure-game: $game: no such program" >&2; exit 2; }
 game=$(cd "$(dirname "$game")" && pwd)/$(basename "$game")
 
-work=$(mktemp -d)
-game_pid=
-spinners=()
-MAZE_XVFB_PID=
-cleanup() {
-  [ ${#spinners[@]} -gt 0 ] && kill "${spinners[@]}" 2>/dev/null
-  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-  [ -n "$MAZE_XVFB_PID" ] && kill "$MAZE_XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-source "$repo/scripts/xvfb.sh"
-maze_start_xvfb
-# Replaces the X server's own trap: cleanup stops it too.
-trap cleanup EXIT
+source "$repo/scripts/lib/x11.sh"
+scratch_dir work
+start_xvfb
 
 for _ in $(seq 1 "$busy"); do
   (while :; do :; done) &
-  spinners+=($!)
+  on_exit "kill $! 2>/dev/null"
 done
 
-(cd "$repo/assets" && MAZE_STATS=1 exec "$game") >"$work/out" 2>"$work/err" &
-game_pid=$!
-# An ended game stays a zombie until waited for, which kill -0 does not tell apart.
-running() { [ "$(sed 's/^.*) //' "/proc/$game_pid/stat" 2>/dev/null | cut -d' ' -f1)" != Z ] &&
-  [ -r "/proc/$game_pid/stat" ]; }
+# The game reads ./tiles.bmp: a copy of the assets is its folder, and its output stays there.
+cp -r "$repo/assets/." "$work/"
+MAZE_STATS=1 start_game "$work" "$game"
+running() { is_running "$game_pid"; }
 
 window=
 for _ in $(seq 1 100); do
@@ -88,16 +75,15 @@ end_ticks=$(cpu_ticks)
 end_time=$(date +%s%N)
 
 xdotool key --window "$window" Escape 2>/dev/null || true
-for _ in $(seq 1 50); do
-  running || break
-  sleep 0.1
-done
-if running; then
-  echo "measure-game: the game did not end on Esc" >&2
+wait_exit "$game_pid" 5
+if [ "$status" = timeout ]; then
+  echo "measure-game: the game did not end within 5 s of the Esc release" >&2
+  exit 1
+elif [ "$status" != 0 ]; then
+  # A crash on the way out is a fault of the game, whatever it measured before.
+  echo "measure-game: the game ended with status $status after Esc: $(head -n 3 "$work/err")" >&2
   exit 1
 fi
-wait "$game_pid" || true
-game_pid=
 
 awk -v cpu=$((end_ticks - start_ticks)) -v hz="$ticks_per_second" \
   -v ns=$((end_time - start_time)) -v busy="$busy" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" \

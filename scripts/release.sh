@@ -91,7 +91,9 @@ else
 fi
 
 source scripts/install-deps.sh
-maze_install_packages "${MAZE_PLAY_PACKAGES[@]}" "${MAZE_RELEASE_PACKAGES[@]}" ||
+# The lists are package names: splitting on blanks is what is meant.
+# shellcheck disable=SC2046
+maze_install_packages $(maze_release_build_packages) ||
   die "the packages a release needs could not be installed"
 
 # Sort orders and zips' local times follow these; everything else is made independent of

@@ -10,17 +10,15 @@ set -uo pipefail
 build=$(cd "${1:?usage: bad-tiles.sh BUILD_DIR [MAX_PEAK_KB]}" && pwd)
 max_peak_kb=${2:-}
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-source "$repo/tests/e2e/checks.sh"
+source "$repo/scripts/lib/checks.sh"
+source "$repo/scripts/lib/exit.sh"
 capture="$build/maze-capture"
-work=$(mktemp -d)
-passed=0
-failed=0
-trap 'rm -rf "$work"' EXIT
+scratch_dir work
 
 if [ ! -x "$capture" ] || [ ! -x /usr/bin/time ]; then
   fail "tools present" "$capture or /usr/bin/time missing"
-  echo "bad-tiles: $passed passed, $failed failed"
-  exit 1
+  checks_summary bad-tiles
+  exit
 fi
 
 # Little-endian fields for printf's format string.
@@ -156,5 +154,4 @@ file_case "RLE runs past the image" 1 "a run leaves the image" bash -c "$(declar
 file_case "a PNG named tiles.bmp" 1 "not a Windows bitmap" cat "$repo/docs/screenshot.png"
 file_case "a JPEG named tiles.bmp" 1 "not a Windows bitmap" cat "$repo/fuzz/corpus/jpeg/colour.jpg"
 
-echo "bad-tiles: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary bad-tiles

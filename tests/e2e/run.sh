@@ -6,21 +6,13 @@ set -uo pipefail
 
 build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-source "$repo/tests/e2e/checks.sh"
+source "$repo/scripts/lib/checks.sh"
+source "$repo/scripts/lib/x11.sh"
+source "$repo/tests/e2e/game-dirs.sh"
 maze="$build/maze"
 capture="$build/maze-capture"
-work=$(mktemp -d)
-started=()
-passed=0
-failed=0
-
-cleanup() {
-  local pid
-  for pid in "${started[@]}"; do kill -9 "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+send_close="$build/send-close"
+scratch_dir work
 
 # NAME DIR WANTED: passes when the game in DIR ended with status WANTED; shows why not.
 check_status() {
@@ -31,37 +23,8 @@ check_status() {
   fi
 }
 
-# A fresh copy of the assets, or an empty folder with "bare".
-make_dir() {
-  local dir
-  dir=$(mktemp -d "$work/run.XXXX")
-  [ "${1:-}" = bare ] || cp -r "$repo/assets/." "$dir/"
-  echo "$dir"
-}
-
-# Starts the game in DIR; sets game_pid, its output goes to DIR/out and DIR/err.
-start_game() {
-  (cd "$1" && exec "$maze") >"$1/out" 2>"$1/err" &
-  game_pid=$!
-  started+=("$game_pid")
-}
-
 # Waits up to 10 s for the game's window; prints its id.
 game_window() { find_window "$1" Form1 100 --onlyvisible; }
-
-# Ends a game a check left running, so the next check finds only its own window.
-stop_game() {
-  if is_running "$1"; then kill -9 "$1" 2>/dev/null; fi
-  wait "$1" 2>/dev/null
-  sleep 0.2
-}
-
-# Pixels differing between two screenshots in the corridor left of the player's start
-# (x 164 to 307, y 224 to 247), where the player walks when Left is held. The player's own
-# sprite is outside it at the start: it animates even while standing.
-strip_difference() {
-  compare -metric AE -extract 144x24+164+224 "$1" "$2" null: 2>&1 | cut -d' ' -f1
-}
 
 # One pixel of a PNG as RRGGBB.
 pixel_at() {
@@ -69,19 +32,16 @@ pixel_at() {
     tr -d ' \n'
 }
 
-if [ ! -x "$maze" ] || [ ! -x "$capture" ]; then
-  fail "programs built" "$maze or $capture missing"
-  echo "e2e: $passed passed, $failed failed"
-  exit 1
+if [ ! -x "$maze" ] || [ ! -x "$capture" ] || [ ! -x "$send_close" ]; then
+  fail "programs built" "$maze, $capture or $send_close missing"
+  checks_summary e2e
+  exit
 fi
-send_close="$work/send-close"
-if ! c++ -std=c++20 -O1 -o "$send_close" "$repo/tests/e2e/SendClose.cpp" -lX11 2>"$work/cc.log"; then
-  fail "close helper builds" "$(head -n 3 "$work/cc.log")"
-fi
+need xdotool xwininfo xprop import compare convert identify stream || { checks_summary e2e; exit; }
 
 # --- The game as a person starts it: window, steering, Esc ---
 dir=$(make_dir)
-start_game "$dir"
+start_game "$dir" "$maze"
 if wid=$(game_window "$game_pid"); then
   pass "window Form1 appears"
   check "client area is 640 x 480" [ "$(client_size "$wid")" = "640 480" ]
@@ -111,7 +71,7 @@ if wid=$(game_window "$game_pid"); then
 else
   fail "window Form1 appears" "$(head -n 3 "$dir/err")"
 fi
-stop_game "$game_pid"
+stop_game "$game_pid" && wait_window_gone Form1 5
 
 # Pixels differing between two pictures of the game: the still scene must agree, the six
 # figures (animated, wandering at random) may not: at most 6 x 48 x 48.
@@ -121,7 +81,7 @@ scene_matches() {
   [ "${differ:-999999}" -le 13824 ]
 }
 dir=$(make_dir)
-start_game "$dir"
+start_game "$dir" "$maze"
 if wid=$(game_window "$game_pid"); then
   xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
   sleep 0.3
@@ -141,14 +101,12 @@ if wid=$(game_window "$game_pid"); then
 else
   fail "window resized by hand" "no window: $(head -n 3 "$dir/err")"
 fi
-stop_game "$game_pid"
+stop_game "$game_pid" && wait_window_gone Form1 5
 
 # --- maze --level 2 plays the second layout ---
 dir=$(make_dir)
 (cd "$dir" && "$capture" --ticks 1 --out level1.png && "$capture" --ticks 1 --level 2 --out level2.png) >"$work/cap.out" 2>&1
-(cd "$dir" && exec "$maze" --level 2) >"$dir/out" 2>"$dir/err" &
-game_pid=$!
-started+=("$game_pid")
+start_game "$dir" "$maze" --level 2
 if wid=$(game_window "$game_pid"); then
   sleep 0.5
   import -window "$wid" "$work/level2.png"
@@ -161,15 +119,13 @@ if wid=$(game_window "$game_pid"); then
 else
   fail "maze --level 2" "no window: $(head -n 3 "$dir/err")"
 fi
-stop_game "$game_pid"
+stop_game "$game_pid" && wait_window_gone Form1 5
 
 # --- The command line ---
 for args in "--level 3" "--level" "--fast" "2"; do
   dir=$(make_dir bare)
   # shellcheck disable=SC2086 # the words are meant to split
-  (cd "$dir" && exec "$maze" $args) >"$dir/out" 2>"$dir/err" &
-  game_pid=$!
-  started+=("$game_pid")
+  start_game "$dir" "$maze" $args
   wait_exit "$game_pid" 5
   check_status "maze ${args} exits with status 2" "$dir" 2
   check "and prints the usage line" grep -q '^usage: maze \[--level 1|2\] \[--version\]$' "$dir/err"
@@ -191,7 +147,7 @@ check "maze --version into a full device exits 1 and says why" \
 
 # --- The close box takes the same road ---
 dir=$(make_dir)
-start_game "$dir"
+start_game "$dir" "$maze"
 if wid=$(game_window "$game_pid"); then
   sleep 0.3
   wid=$(game_window "$game_pid") || wid=0
@@ -201,22 +157,22 @@ if wid=$(game_window "$game_pid"); then
 else
   fail "the close box ends the game" "no window: $(head -n 3 "$dir/err")"
 fi
-stop_game "$game_pid"
+stop_game "$game_pid" && wait_window_gone Form1 5
 
 # --- A tile sheet that is not an image ---
 dir=$(make_dir)
 printf 'BM\x10\x00\x00\x00not a bitmap at all' >"$dir/tiles.bmp"
-start_game "$dir"
+start_game "$dir" "$maze"
 wait_exit "$game_pid" 10
 err=$(cat "$dir/err")
 check_status "a corrupt tile sheet ends the game with status 1" "$dir" 1
 check "its message names the file: ${err}" grep -q 'tiles.bmp' "$dir/err"
 check "its message is one line" [ "$(wc -l <"$dir/err")" = 1 ]
-stop_game "$game_pid"
+stop_game "$game_pid" && wait_window_gone Form1 5
 
 # --- No tile sheet: the game runs without sprites ---
 dir=$(make_dir bare)
-start_game "$dir"
+start_game "$dir" "$maze"
 if wid=$(game_window "$game_pid"); then
   pass "without a tile sheet the window appears"
   xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
@@ -227,7 +183,7 @@ if wid=$(game_window "$game_pid"); then
 else
   fail "without a tile sheet the window appears" "$(head -n 3 "$dir/err")"
 fi
-stop_game "$game_pid"
+stop_game "$game_pid" && wait_window_gone Form1 5
 
 # --- The capture tool ---
 dir=$(make_dir)
@@ -280,5 +236,4 @@ status=$?
 check "maze-capture with a corrupt tile sheet exits 1 naming it" \
   bash -c "[ $status = 1 ] && grep -q tiles.bmp '$work/corrupt.err'"
 
-echo "e2e: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary e2e

@@ -8,31 +8,22 @@ set -uo pipefail
 build=$(cd "${1:?usage: soak.sh BUILD_DIR [SECONDS]}" && pwd)
 seconds=${2:-60}
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-source "$repo/tests/e2e/checks.sh"
-work=$(mktemp -d)
-passed=0
-failed=0
-game_pid=
-
-cleanup() {
-  xdotool keyup Up Down Left Right 2>/dev/null
-  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$repo/scripts/lib/checks.sh"
+source "$repo/scripts/lib/procs.sh"
+source "$repo/scripts/lib/x11.sh"
+scratch_dir work
+on_exit 'xdotool keyup Up Down Left Right 2>/dev/null'
 
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status" 2>/dev/null; }
 
 cp -r "$repo/assets/." "$work/"
-(cd "$work" && exec "$build/maze") >"$work/out" 2>"$work/err" &
-game_pid=$!
+start_game "$work" "$build/maze"
 
 wid=$(find_window "$game_pid" Form1 100 --onlyvisible) || wid=
 if [ -z "$wid" ]; then
   fail "the game's window appears" "$(head -n 3 "$work/err")"
-  echo "soak: $passed passed, $failed failed"
-  exit 1
+  checks_summary soak
+  exit
 fi
 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
 sleep 1
@@ -42,7 +33,7 @@ keys=(Up Down Left Right)
 end=$(($(date +%s) + seconds))
 samples=""
 next_sample=$(($(date +%s) + 10))
-while [ "$(date +%s)" -lt "$end" ] && kill -0 "$game_pid" 2>/dev/null; do
+while [ "$(date +%s)" -lt "$end" ] && is_running "$game_pid"; do
   # One or two keys held for 50 to 300 ms, like a person steering.
   held=("${keys[RANDOM % 4]}")
   [ $((RANDOM % 3)) = 0 ] && held+=("${keys[RANDOM % 4]}")
@@ -70,5 +61,4 @@ else
     fail "resident memory grew by less than 1 MB" "${growth} KB"
   fi
 fi
-echo "soak: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary soak

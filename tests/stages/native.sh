@@ -5,14 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
-source scripts/xvfb.sh
+source scripts/lib/x11.sh
 maze_install_stage native
 maze_build
-maze_start_xvfb
+start_xvfb
 (cd build && ctest --output-on-failure -j"$(nproc)")
 # The window tests again on a display that shares no memory with its clients, as a remote one
 # does: frames then reach the window through SDL's window surface.
-(maze_start_xvfb -extension MIT-SHM && build/tests/sdl/sdl_tests --gtest_brief=1)
+(start_xvfb -extension MIT-SHM && build/tests/sdl/sdl_tests --gtest_brief=1)
 tests/e2e/run.sh build
 # Peak memory is checked only here: the sanitizers' shadow memory is no measure of ours.
 tests/e2e/bad-tiles.sh build 65536

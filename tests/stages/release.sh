@@ -8,7 +8,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 repo=$(pwd)
-source "$repo/tests/e2e/checks.sh"
+source "$repo/scripts/lib/checks.sh"
 source scripts/install-deps.sh
 maze_install_stage release || exit 1
 

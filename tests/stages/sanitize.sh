@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
-source scripts/xvfb.sh
+source scripts/lib/x11.sh
 maze_install_stage sanitize
 command -v clang++ >/dev/null || { echo "sanitize: clang++ not found" >&2; exit 1; }
 
@@ -19,7 +19,7 @@ cmake --build build-asan -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitize/lsan-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:abort_on_error=1
-maze_start_xvfb
+start_xvfb
 (cd build-asan && ctest --output-on-failure -j"$(nproc)")
 tests/e2e/run.sh build-asan
 tests/e2e/bad-tiles.sh build-asan

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
-source scripts/xvfb.sh
+source scripts/lib/x11.sh
 maze_install_stage web
 
 # The frames the browser must match come from the native build of the same sources.
@@ -43,5 +43,5 @@ if [ ! -d build-web/npm/node_modules/puppeteer-core ] ||
 fi
 
 # The Linux game's start-up line is read from the real game, which needs a display.
-maze_start_xvfb
+start_xvfb
 /usr/bin/python3 tests/web/browser_test.py dist/web build assets build-web/npm/node_modules

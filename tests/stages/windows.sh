@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
-source scripts/xvfb.sh
+source scripts/lib/x11.sh
 maze_install_stage windows
 
 start=$(date +%s)
@@ -17,10 +17,10 @@ echo "windows: cross build done in $(($(date +%s) - start)) s"
 # runs is built here, so the stage does not wait for every suite.
 start=$(date +%s)
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)" --target maze maze-capture frame-diff make-tiles
+cmake --build build -j"$(nproc)" --target maze maze-capture frame-diff make-tiles send-close
 echo "windows: native programs built in $(($(date +%s) - start)) s"
 
-maze_start_xvfb
+start_xvfb
 start=$(date +%s)
 tests/windows/run.sh build-windows build dist/maze-windows-x86_64.zip
 echo "windows: Wine checks done in $(($(date +%s) - start)) s"

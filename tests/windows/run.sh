@@ -10,11 +10,10 @@ win=$(cd "${1:?usage: run.sh WINDOWS_BUILD LINUX_BUILD ZIP}" && pwd)
 linux=$(cd "${2:?usage: run.sh WINDOWS_BUILD LINUX_BUILD ZIP}" && pwd)
 zip_file=$(realpath "${3:?usage: run.sh WINDOWS_BUILD LINUX_BUILD ZIP}")
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-source "$repo/tests/e2e/checks.sh"
-work=$(mktemp -d)
-started=()
-passed=0
-failed=0
+source "$repo/scripts/lib/checks.sh"
+source "$repo/scripts/lib/x11.sh"
+source "$repo/tests/e2e/game-dirs.sh"
+scratch_dir work
 table=()
 
 export WINEPREFIX="$win/wineprefix"
@@ -22,46 +21,31 @@ export WINEDEBUG=-all
 # No Mono or Gecko: the prefix is made without their install prompts.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-cleanup() {
-  local pid
-  for pid in "${started[@]}"; do kill -9 "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  wineserver -k 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# The prefix's server outlives the programs it ran; it goes when the checks do.
+on_exit 'wineserver -k 2>/dev/null'
 
 finish() {
-  echo "windows: $passed passed, $failed failed"
-  [ "$failed" -eq 0 ]
+  checks_summary windows
   exit
 }
 # Wine ends its lines with CR LF.
 strip_cr() { tr -d '\r' <"$1"; }
 seconds_since() { echo "$(($(date +%s) - $1))"; }
 
-# A fresh copy of the assets.
-make_dir() {
-  local dir
-  dir=$(mktemp -d "$work/run.XXXX")
-  cp -r "$repo/assets/." "$dir/"
-  echo "$dir"
-}
-
 # Starts EXE [ARGS...] under Wine in DIR; sets game_pid (the Windows program's own process, whose
 # exit status is the program's), output in DIR/out and DIR/err.
-start_game() {
+start_wine() {
   local dir=$1
   shift
-  (cd "$dir" && exec wine "$@") >"$dir/out" 2>"$dir/err" &
-  game_pid=$!
-  started+=("$game_pid")
+  start_game "$dir" wine "$@"
 }
 
-stop_game() {
-  if is_running "$1"; then kill -9 "$1" 2>/dev/null; fi
-  wait "$1" 2>/dev/null
-  sleep 0.5
+# Ends a program a check left running; Wine takes its windows down on its own time, so wait
+# for them to go before the next check looks for its own.
+stop_wine() {
+  stop_game "$1"
+  wait_window_gone Form1 10
+  wait_window_gone maze 10
 }
 
 # Wine starts slowly on a loaded machine: windows get up to 60 s.
@@ -69,27 +53,12 @@ wine_window() { find_window "$1" "$2" 600; }
 
 # The form first appears small and is then given its 640 x 480 client area: waits up to
 # 30 s for that size.
-wait_client_size() {
-  for _ in $(seq 1 300); do
-    [ "$(client_size "$1")" = "640 480" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_client_size() { wait_size "$1" "640 480" 30; }
 
 # The window's place and client size as "X Y W H".
 window_place() {
   xwininfo -id "$1" 2>/dev/null |
     awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
-}
-
-# Waits up to 10 s for window ID to have the client size "W H".
-wait_size() {
-  for _ in $(seq 1 100); do
-    [ "$(client_size "$1")" = "$2" ] && return 0
-    sleep 0.1
-  done
-  return 1
 }
 
 # Alt+Enter as a person presses it: Alt first, Enter, then both released.
@@ -113,12 +82,6 @@ check_enlarged_frame() { # LABEL DIR SHOT.png SCALE [FRAME-DIFF ARGS...]
   fi
 }
 
-# Pixels differing between two screenshots in the corridor left of the player's start
-# (x 164 to 307, y 224 to 247), where the player walks when Left is held.
-strip_difference() {
-  compare -metric AE -extract 144x24+164+224 "$1" "$2" null: 2>&1 | cut -d' ' -f1
-}
-
 # Keys reach Wine through events sent to its window; xdotool warns that it cannot read the
 # focus when no window manager runs, which is harmless.
 send_key() { # WINDOW KEY SECONDS_HELD
@@ -130,7 +93,7 @@ send_key() { # WINDOW KEY SECONDS_HELD
 capture_exe="$win/maze-capture.exe"
 maze_exe="$win/maze.exe"
 for program in "$capture_exe" "$maze_exe" "$linux/maze-capture" "$linux/maze" "$linux/frame-diff" \
-    "$linux/make-tiles"; do
+    "$linux/make-tiles" "$linux/send-close"; do
   if [ ! -x "$program" ] && [ ! -f "$program" ]; then
     fail "programs built" "$program missing"
     finish
@@ -261,7 +224,7 @@ printf '  %s\n' "${table[@]}"
 # --- maze.exe as a person uses it ---
 start=$(date +%s)
 dir=$(make_dir)
-start_game "$dir" "$maze_exe"
+start_wine "$dir" "$maze_exe"
 if wid=$(wine_window "$game_pid" Form1); then
   pass "window Form1 appears ($(seconds_since "$start") s)"
   check "client area becomes 640 x 480" wait_client_size "$wid"
@@ -293,7 +256,7 @@ if wid=$(wine_window "$game_pid" Form1); then
 else
   fail "window Form1 appears" "$(head -n 3 "$dir/err" | tr '\n' ' ')"
 fi
-stop_game "$game_pid"
+stop_wine "$game_pid"
 
 # --- The second layout, and a bad option ---
 # Only the figures move while no key is held, so the window differs little from the Linux
@@ -301,7 +264,7 @@ stop_game "$game_pid"
 dir=$(make_dir)
 (cd "$captures" && "$linux/maze-capture" --ticks 1 --level 1 --out opening-1.png &&
   "$linux/maze-capture" --ticks 1 --level 2 --out opening-2.png) >/dev/null 2>&1
-start_game "$dir" "$maze_exe" --level 2
+start_wine "$dir" "$maze_exe" --level 2
 if wid=$(wine_window "$game_pid" Form1) && wait_client_size "$wid"; then
   sleep 2
   import -window "$wid" "$work/level2.png"
@@ -314,10 +277,10 @@ if wid=$(wine_window "$game_pid" Form1) && wait_client_size "$wid"; then
 else
   fail "maze.exe --level 2 shows its window" "$(head -n 3 "$dir/err" | tr '\n' ' ')"
 fi
-stop_game "$game_pid"
+stop_wine "$game_pid"
 
 dir=$(make_dir)
-start_game "$dir" "$maze_exe" --level 3
+start_wine "$dir" "$maze_exe" --level 3
 if box=$(wine_window "$game_pid" maze); then
   pass "maze.exe --level 3 shows a message box titled maze"
   sleep 0.5
@@ -330,21 +293,18 @@ if box=$(wine_window "$game_pid" maze); then
 else
   fail "maze.exe --level 3 shows a message box titled maze" "$(head -n 3 "$dir/err" | tr '\n' ' ')"
 fi
-stop_game "$game_pid"
+stop_wine "$game_pid"
 
 # --- Full screen (F11, Alt+Enter), then the close box ---
-send_close="$work/send-close"
-if ! c++ -std=c++20 -O1 -o "$send_close" "$repo/tests/e2e/SendClose.cpp" -lX11 2>"$work/cc.log"; then
-  fail "close helper builds" "$(head -n 3 "$work/cc.log")"
-fi
+send_close="$linux/send-close"
 dir=$(make_dir)
-start_game "$dir" "$maze_exe"
+start_wine "$dir" "$maze_exe"
 if wid=$(wine_window "$game_pid" Form1) && wait_client_size "$wid"; then
   sleep 1
   windowed=$(window_place "$wid")
   for toggle in F11 Alt+Enter; do
     if [ "$toggle" = F11 ]; then send_key "$wid" F11 0.1; else send_alt_enter "$wid"; fi
-    if wait_size "$wid" "1280 1024"; then
+    if wait_size "$wid" "1280 1024" 10; then
       pass "$toggle: the window covers the 1280 x 1024 screen ($(window_place "$wid"))"
     else
       fail "$toggle: the window covers the 1280 x 1024 screen" "$(window_place "$wid")"
@@ -367,7 +327,7 @@ if wid=$(wine_window "$game_pid" Form1) && wait_client_size "$wid"; then
       fi
     fi
     if [ "$toggle" = F11 ]; then send_key "$wid" F11 0.1; else send_alt_enter "$wid"; fi
-    wait_size "$wid" "640 480"
+    wait_size "$wid" "640 480" 10
     check "$toggle again: the window is 640 x 480 where it was ($(window_place "$wid"), before: ${windowed})" \
       [ "$(window_place "$wid")" = "$windowed" ]
   done
@@ -381,12 +341,12 @@ if wid=$(wine_window "$game_pid" Form1) && wait_client_size "$wid"; then
 else
   fail "the close box ends maze.exe" "no window: $(head -n 3 "$dir/err" | tr '\n' ' ')"
 fi
-stop_game "$game_pid"
+stop_wine "$game_pid"
 
 # --- A corrupt tile sheet: the message box, stderr, status 1 ---
 dir=$(make_dir)
 printf 'BM\x10\x00\x00\x00not a bitmap at all' >"$dir/tiles.bmp"
-start_game "$dir" "$maze_exe"
+start_wine "$dir" "$maze_exe"
 if box=$(wine_window "$game_pid" maze); then
   pass "a corrupt tile sheet shows a message box titled maze"
   sleep 0.5
@@ -399,7 +359,7 @@ if box=$(wine_window "$game_pid" maze); then
 else
   fail "a corrupt tile sheet shows a message box titled maze" "$(head -n 3 "$dir/err" | tr '\n' ' ')"
 fi
-stop_game "$game_pid"
+stop_wine "$game_pid"
 
 # --- The zip: unpacked, maze.exe starts and finds its tile sheet ---
 mkdir -p "$work/unzipped"
@@ -408,7 +368,7 @@ if unzip -q "$zip_file" -d "$work/unzipped"; then
   check "the zip holds maze.exe, tiles.bmp, README.txt and LICENSE" \
     test -f "$dir/maze.exe" -a -f "$dir/tiles.bmp" -a -f "$dir/README.txt" -a -f "$dir/LICENSE"
   # Without the XInput DLLs, as on a Windows that lacks them, the game plays with the keyboard.
-  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;xinput1_4,xinput9_1_0=" start_game "$dir" "$dir/maze.exe"
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;xinput1_4,xinput9_1_0=" start_wine "$dir" "$dir/maze.exe"
   if wid=$(wine_window "$game_pid" Form1) && wait_client_size "$wid"; then
     sleep 2
     import -window "$wid" "$work/unzipped.png"
@@ -427,7 +387,7 @@ if unzip -q "$zip_file" -d "$work/unzipped"; then
   else
     fail "maze.exe from the zip shows its window" "$(head -n 3 "$dir/err" | tr '\n' ' ')"
   fi
-  stop_game "$game_pid"
+  stop_wine "$game_pid"
 else
   fail "the zip unpacks" "$zip_file"
 fi
@@ -435,8 +395,8 @@ fi
 # --- A display at 200 % (192 dpi): the window grows to twice the frame, crisply ---
 set_dpi 192
 dir=$(make_dir)
-start_game "$dir" "$maze_exe"
-if wid=$(wine_window "$game_pid" Form1) && wait_size "$wid" "1280 960"; then
+start_wine "$dir" "$maze_exe"
+if wid=$(wine_window "$game_pid" Form1) && wait_size "$wid" "1280 960" 10; then
   pass "at 192 dpi the client area is 1280 x 960 ($(window_place "$wid"))"
   sleep 1
   import -window "$wid" "$work/dpi192.png"
@@ -448,7 +408,7 @@ else
   fail "at 192 dpi the client area is 1280 x 960" \
     "$( [ -n "${wid:-}" ] && window_place "$wid") $(head -n 3 "$dir/err" | tr '\n' ' ')"
 fi
-stop_game "$game_pid"
+stop_wine "$game_pid"
 set_dpi 96
 
 finish

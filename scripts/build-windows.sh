@@ -16,7 +16,9 @@ toolchain="${root}/cmake/mingw-w64-x86_64.cmake"
 jobs=${MAZE_JOBS:-$(nproc)}
 
 build_jpeg() {
-  maze_build_libjpeg "${out}" "${deps}" -- -DCMAKE_TOOLCHAIN_FILE="${toolchain}" -DWITH_SIMD=ON
+  # An install prefix of our own: libjpeg-turbo's default for mingw (c:/...) is no path to
+  # CMake on Linux, and its configure step fails on it.
+  maze_build_libjpeg "${out}" "${deps}" -- -DCMAKE_TOOLCHAIN_FILE="${toolchain}" -DWITH_SIMD=ON     -DCMAKE_INSTALL_PREFIX="${deps}"
 }
 
 build_game() {

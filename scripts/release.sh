@@ -16,6 +16,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
+source scripts/lib/exit.sh
 
 die() {
   echo "release: $*" >&2
@@ -69,10 +70,10 @@ if [ "$kind" = git ]; then
     # The tree as it is, untracked files included, as a commit outside every branch, dated
     # as HEAD so that its files carry the same times as the builds of the tree made so far.
     index=$(mktemp)
+    on_exit 'rm -f "$index"'
     cp "$(git rev-parse --git-path index)" "$index"
     GIT_INDEX_FILE=$index git add -A
     tree=$(GIT_INDEX_FILE=$index git write-tree)
-    rm -f "$index"
     date="@$(git log -1 --format=%ct HEAD)"
     commit=$(GIT_AUTHOR_NAME=snapshot GIT_AUTHOR_EMAIL=snapshot@invalid GIT_AUTHOR_DATE=$date \
       GIT_COMMITTER_NAME=snapshot GIT_COMMITTER_EMAIL=snapshot@invalid GIT_COMMITTER_DATE=$date \
@@ -104,7 +105,7 @@ mkdir -p "$out_root"
 out_root=$(cd "$out_root" && pwd)
 final="$out_root/$version"
 stage=$(mktemp -d "$out_root/.$version.XXXXXX")
-trap 'rm -rf "$stage"' EXIT
+on_exit 'rm -rf "$stage"'
 echo "release: maze $version from the $kind commit $commit (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
 
 # FILE: the Debian package, from the build the package stage checks.

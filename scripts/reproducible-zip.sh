@@ -15,8 +15,9 @@ command -v zip >/dev/null || { echo "$me: zip is not installed (apt-get install 
 epoch=${SOURCE_DATE_EPOCH:-$("$(dirname "$0")/source-info.sh" epoch)}
 # zip stores local times, and sort orders by locale: both are fixed.
 export TZ=UTC LC_ALL=C
+source "$(dirname "$0")/lib/exit.sh"
 partial=$(mktemp "$zip_file.XXXXXX")
-trap 'rm -f "$partial"' EXIT
+on_exit 'rm -f "$partial"'
 rm -f "$partial"
 (
   cd "$dir"

@@ -20,6 +20,7 @@ source scripts/install-deps.sh
 maze_install_stage release || exit 1
 
 scratch_dir work
+need diffoscope gpg gpgconf unzip lintian dpkg-deb x86_64-w64-mingw32-objdump || { checks_summary release; exit; }
 finish() {
   checks_summary release
   exit
@@ -84,7 +85,7 @@ if cmp -s "$one/SHA256SUMS" "$two/SHA256SUMS"; then
 else
   fail "both builds' SHA256SUMS are the same bytes" "diffoscope's summary follows"
   for file in "${release_files[@]}"; do
-    [ "$file" = SHA256SUMS ] || cmp -s "$one/$file" "$two/$file" && continue
+    if [ "$file" = SHA256SUMS ] || cmp -s "$one/$file" "$two/$file"; then continue; fi
     echo "  diffoscope $file (first 60 lines):"
     timeout 600 diffoscope --no-progress --text - "$one/$file" "$two/$file" 2>&1 | head -n 60 | sed 's/^/    /'
   done
@@ -136,6 +137,7 @@ check "its LICENSE is the repository's" cmp "$exe_dir/LICENSE" LICENSE
 check "its tile sheet is the repository's" cmp "$exe_dir/tiles.bmp" assets/tiles.bmp
 check "its maze.exe carries no symbols" \
   bash -c "x86_64-w64-mingw32-objdump -p '$exe_dir/maze.exe' | grep -q 'symbols stripped'"
+check "and is build-windows/maze.exe, the program the windows stage runs" cmp "$exe_dir/maze.exe" build-windows/maze.exe
 
 # --- The web zip: the site in maze-web/, with the licence ---
 expected=$(printf 'maze-web/%s\n' LICENSE icons/maze-192.png icons/maze-512.png index.html \
@@ -167,6 +169,7 @@ check "its packaging/source-info holds a commit and the time $epoch (SOURCE_DATE
 
 # --- As it ships: the Windows zip's maze.exe under Wine (no window manager, as the windows
 # stage runs it), then the package's game under one ---
+need wine xdotool import convert || finish
 start_xvfb
 # LABEL SHOT.png: the screenshot equals the frame of some tick of the Linux game, but for
 # shadow-edge ties.
@@ -178,14 +181,6 @@ frame_check() {
     fail "$1: a frame of the Linux game" "$(tr '\n' ' ' <"${2%.png}.diff")"
   fi
 }
-# WID "W H": waits up to 30 s for the window's client area to be W x H.
-wait_size() {
-  for _ in $(seq 1 300); do
-    [ "$(client_size "$1")" = "$2" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # The windows stage's prefix when it left one, else a private one.
 export WINEPREFIX="$repo/build-windows/wineprefix"
@@ -194,7 +189,7 @@ on_exit 'wineserver -k 2>/dev/null'
 out=$(cd "$exe_dir" && env -u DISPLAY timeout 300 wine ./maze.exe --version 2>"$work/wine.err" | tr -d '\r')
 check "the zip's maze.exe --version under Wine prints 'maze $version' ('$out')" [ "$out" = "maze $version" ]
 start_game "$exe_dir" wine ./maze.exe
-if wid=$(find_window "$game_pid" Form1 600) && wait_size "$wid" "640 480"; then
+if wid=$(find_window "$game_pid" Form1 600) && wait_size "$wid" "640 480" 30; then
   pass "the zip's maze.exe shows its 640 x 480 window under Wine"
   sleep 2
   import -window "$wid" "$work/windows.png"
@@ -209,24 +204,14 @@ else
 fi
 stop_game "$game_pid"
 
-start_wm
-home="$work/home"
-mkdir -p "$home"
-# From a folder without a tile sheet, as a menu starts it: it finds its own beside itself.
-start_game "$home" "$root/usr/games/maze"
-if wid=$(find_window "$game_pid" Form1 100 --onlyvisible) && wait_size "$wid" "640 480"; then
-  pass "the package's game shows its 640 x 480 window under a window manager"
-  sleep 1
-  import -window "$wid" "$work/installed.png"
-  frame_check "the package's game" "$work/installed.png"
-  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
-  xdotool key Escape
-  wait_exit "$game_pid" 10
-  check "Esc ends it with status 0 (status $status)" [ "$status" = 0 ]
-else
-  fail "the package's game shows its 640 x 480 window" "$(head -n 3 "$home/err" | tr '\n' ' ')"
-fi
-stop_game "$game_pid"
+# The package's game as dpkg lays it out, started as a menu starts it (the package stage's
+# checks of an installed game, under a window manager).
+start=$(date +%s)
+tests/e2e/installed-game.sh "$root/usr/games/maze" build/maze-capture >"$work/installed.log" 2>&1
+installed_status=$?
+sed 's/^/  /' "$work/installed.log"
+check "the package's game plays: window, frame, full screen, Esc ($(seconds_since "$start") s)" \
+  [ "$installed_status" = 0 ]
 
 # --- As it ships: the web zip served to Chromium and Firefox (tests/web/browser_test.py,
 # which serves DIR/../maze-web.zip unpacked and wants it to hold exactly DIR's files) ---

@@ -83,7 +83,8 @@ if [ "$kind" = git ]; then
 else
   [ -f "$manifest" ] || die "$repo/$manifest is missing: an unpacked source tarball lists its files there"
   if [ -z "$snapshot" ] && ! sha256sum --quiet --strict -c "$manifest" >/dev/null 2>&1; then
-    first=$(sha256sum --quiet --strict -c "$manifest" 2>/dev/null | head -n 1 | sed 's/: .*//')
+    # sha256sum fails here, as just seen: only the first line it prints is wanted.
+    first=$({ sha256sum --quiet --strict -c "$manifest" 2>/dev/null || :; } | head -n 1 | sed 's/: .*//')
     die "the sources are not those of the tarball (first changed: ${first:-unknown});" \
       "sha256sum -c $manifest lists them"
   fi

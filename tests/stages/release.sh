@@ -186,6 +186,10 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX="$repo/build-windows/wineprefix"
 [ -f "$WINEPREFIX/system.reg" ] || WINEPREFIX="$work/wineprefix"
 on_exit 'wineserver -k 2>/dev/null'
+# A new prefix is made with the display it will show windows on.
+if [ ! -f "$WINEPREFIX/system.reg" ] && ! wineboot -i >"$work/wineboot.log" 2>&1; then
+  fail "Wine makes its prefix" "wineboot -i: $(tail -n 3 "$work/wineboot.log" | tr '\n' ' ')"
+fi
 out=$(cd "$exe_dir" && env -u DISPLAY timeout 300 wine ./maze.exe --version 2>"$work/wine.err" | tr -d '\r')
 check "the zip's maze.exe --version under Wine prints 'maze $version' ('$out')" [ "$out" = "maze $version" ]
 start_game "$exe_dir" wine ./maze.exe
@@ -241,20 +245,21 @@ on_exit 'gpgconf --kill all 2>/dev/null'
 gpg --batch --passphrase '' --quick-gen-key 'Maze release test <release-test@example.invalid>' \
   ed25519 sign never >"$work/gpg.log" 2>&1
 key=$(gpg --batch --list-secret-keys --with-colons 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }')
-# Run one's folder again, now signed: the same contents are no error, and the signature is added.
-if [ -n "$key" ] && scripts/release.sh --snapshot --out "$work/one" --sign "$key" >"$work/sign.log" 2>&1; then
+# The second build's folder again, now signed: the same contents are no error, and the
+# signature is added. (In the unpacked tarball, which nothing changes meanwhile.)
+if [ -n "$key" ] && (cd "$src" && scripts/release.sh --out "$work/two" --sign "$key") >"$work/sign.log" 2>&1; then
   pass "release.sh --sign writes SHA256SUMS.asc beside a release of the same contents: $(grep 'already in' "$work/sign.log")"
 else
   fail "release.sh --sign KEY" "key '$key': $(tail -n 3 "$work/sign.log" "$work/gpg.log" | tr '\n' ' ')"
 fi
-check "SHA256SUMS.asc is an ASCII-armoured signature" grep -qx -- '-----BEGIN PGP SIGNATURE-----' "$one/SHA256SUMS.asc"
+check "SHA256SUMS.asc is an ASCII-armoured signature" grep -qx -- '-----BEGIN PGP SIGNATURE-----' "$two/SHA256SUMS.asc"
 check "gpg --verify SHA256SUMS.asc SHA256SUMS accepts it" \
-  bash -c "cd '$one' && gpg --batch --verify SHA256SUMS.asc SHA256SUMS 2>&1 | grep -q 'Good signature'"
+  bash -c "cd '$two' && gpg --batch --verify SHA256SUMS.asc SHA256SUMS 2>&1 | grep -q 'Good signature'"
 mkdir -p "$work/tampered"
-cp "$one/SHA256SUMS.asc" "$work/tampered/"
+cp "$two/SHA256SUMS.asc" "$work/tampered/"
 awk 'NR == 1 { $0 = (substr($0, 1, 1) == "0" ? "1" : "0") substr($0, 2) } 1' "$one/SHA256SUMS" >"$work/tampered/SHA256SUMS"
 check "one changed byte in SHA256SUMS fails gpg --verify" \
-  bash -c "cd '$work/tampered' && ! gpg --batch --verify SHA256SUMS.asc SHA256SUMS 2>/dev/null"
+  bash -c "cd '$work/tampered' && [ -s SHA256SUMS.asc ] && ! gpg --batch --verify SHA256SUMS.asc SHA256SUMS 2>/dev/null"
 
 # --- Refusals: each is one line and status 1, and writes nothing ---
 # NAME WORDS DIR ARGS...: DIR's release.sh with ARGS must refuse so.
@@ -294,7 +299,7 @@ cp "$work/README.md" "$src/README.md"
 mkdir -p "$work/again"
 cp -r "$one" "$work/again/$version"
 cp "$work/tampered/SHA256SUMS" "$work/again/$version/SHA256SUMS"
-scripts/release.sh --snapshot --out "$work/again" >"$work/again.out" 2>"$work/again.err"
+(cd "$src" && scripts/release.sh --out "$work/again") >"$work/again.out" 2>"$work/again.err"
 status=$?
 if [ "$status" = 1 ] && [ "$(wc -l <"$work/again.err")" = 1 ] &&
   grep -q "already released with different contents" "$work/again.err" &&

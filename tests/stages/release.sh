@@ -315,6 +315,8 @@ start=$(date +%s)
 if (cd "$src" && ./test.sh native) >"$work/native.log" 2>&1; then
   pass "the unpacked source tarball passes ./test.sh native ($(seconds_since "$start") s)"
 else
-  fail "the unpacked source tarball passes ./test.sh native" "$(tail -n 15 "$work/native.log" | tr '\n' ' ')"
+  # The failed checks and tests, else the end of the log.
+  why=$(grep -E '^FAIL: |\((Failed|Timeout|SEGFAULT)\)' "$work/native.log" | head -n 8)
+  fail "the unpacked source tarball passes ./test.sh native" "$(echo "${why:-$(tail -n 5 "$work/native.log")}" | tr '\n' ' ')"
 fi
 finish

@@ -154,9 +154,10 @@ check "its page's footer says maze $version" \
   grep -qF "<footer id=\"version\">maze $version</footer>" "$site/index.html"
 
 # --- The source tarball: the tree's files under maze-VERSION/, and their manifest ---
-listing=$(tar -tzf "$one/$tarball" | grep -v '/$' | sort)
+listing=$(tar -tzf "$one/$tarball" | grep -v '/$' | LC_ALL=C sort)
 if [ "$kind" = git ]; then
-  files=$( (git ls-files; git ls-files --others --exclude-standard) | sort -u)
+  # The snapshot's files: tracked or untracked, but not those deleted from the work tree.
+  files=$(comm -23 <(git ls-files --cached --others --exclude-standard | sort -u) <(git ls-files --deleted | sort -u))
 else
   files=$(sed 's/^[0-9a-f]\{64\}  //' source-files.sha256)
 fi

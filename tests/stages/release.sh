@@ -191,7 +191,9 @@ on_exit 'wineserver -k 2>/dev/null'
 if [ ! -f "$WINEPREFIX/system.reg" ] && ! wineboot -i >"$work/wineboot.log" 2>&1; then
   fail "Wine makes its prefix" "wineboot -i: $(tail -n 3 "$work/wineboot.log" | tr '\n' ' ')"
 fi
-out=$(cd "$exe_dir" && env -u DISPLAY timeout 300 wine ./maze.exe --version 2>"$work/wine.err" | tr -d '\r')
+# With the display: a Wine session started without one (its desktop process outlives the
+# program) would make the game's window fail to open just after.
+out=$(cd "$exe_dir" && timeout 300 wine ./maze.exe --version 2>"$work/wine.err" | tr -d '\r')
 check "the zip's maze.exe --version under Wine prints 'maze $version' ('$out')" [ "$out" = "maze $version" ]
 start_game "$exe_dir" wine ./maze.exe
 if wid=$(find_window "$game_pid" Form1 600) && wait_size "$wid" "640 480" 30; then

@@ -42,15 +42,17 @@ mkdir -p dist/web/icons
 cp "$build/index.html" platform/web/manifest.webmanifest "$build/maze.js" "$build/maze.wasm" \
   assets/tiles.bmp dist/web/
 cp platform/web/icons/maze-192.png platform/web/icons/maze-512.png dist/web/icons/
+# The licence travels with the game wherever the site is copied.
+cp LICENSE dist/web/
 # The offline worker's cache is named after everything it serves: a new build, a new cache.
 version=$(cd dist/web && sha256sum index.html manifest.webmanifest maze.js maze.wasm tiles.bmp |
   sha256sum | cut -c1-16)
 sed "s/@VERSION@/$version/" platform/web/sw.js >dist/web/sw.js
-# The same files in one zip for static hosts: unpacked, the folder maze-web/ is the site.
-rm -f dist/maze-web.zip
+# The same files in one zip for static hosts, the zip a release ships: unpacked, the folder
+# maze-web/ is the site.
 stage=$build/zip/maze-web
 rm -rf "$build/zip" && mkdir -p "$build/zip" && cp -r dist/web "$stage"
-(cd "$build/zip" && zip -q -X -r ../../dist/maze-web.zip maze-web)
+scripts/reproducible-zip.sh "$build/zip" dist/maze-web.zip
 echo "build-web: dist/web/ holds (and dist/maze-web.zip, $(stat -c %s dist/maze-web.zip) bytes):"
 (cd dist/web && find . -type f | sort | sed 's|^\./||') | while read -r file; do
   printf '  %-22s %8d bytes, %7d gzipped\n' "$file" "$(stat -c %s "dist/web/$file")" \

@@ -34,9 +34,10 @@ MAZE_CLANG_PACKAGES=(clang libclang-rt-14-dev llvm)
 MAZE_PACKAGE_PACKAGES=(desktop-file-utils appstream lintian dpkg-dev evilwm)
 
 # scripts/release.sh (git for the commit and the source tarball, zip, dpkg-shlibdeps for the
-# package), and what its checks read the files with.
-MAZE_RELEASE_PACKAGES=(git zip dpkg-dev)
-MAZE_RELEASE_TEST_PACKAGES=(unzip lintian)
+# package, gnupg for --sign), and what its checks read the files with: diffoscope to say what
+# differs between two builds, evilwm for the unpacked package's game.
+MAZE_RELEASE_PACKAGES=(git zip dpkg-dev gnupg)
+MAZE_RELEASE_TEST_PACKAGES=(unzip lintian diffoscope-minimal evilwm)
 
 # The arm64 cross-build (scripts/build-arm64.sh): the aarch64 GCC, the arm64 builds of the
 # libraries beside the amd64 ones (multiarch), and qemu to run what it builds.
@@ -55,7 +56,9 @@ maze_stage_packages() {
     fuzz) echo "${MAZE_PACKAGES[*]} ${MAZE_CLANG_PACKAGES[*]}" ;;
     windows) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_WINDOWS_BUILD_PACKAGES[*]} ${MAZE_WINDOWS_TEST_PACKAGES[*]}" ;;
     web) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_WEB_BUILD_PACKAGES[*]} ${MAZE_WEB_TEST_PACKAGES[*]}" ;;
-    release) echo "$(maze_release_build_packages) ${MAZE_RELEASE_TEST_PACKAGES[*]} ${MAZE_WINDOWS_TEST_PACKAGES[*]}" ;;
+    # The release is tested as it ships: the frames come from the native build, the zips run
+    # under Wine and in the browsers.
+    release) echo "$(maze_release_build_packages) ${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_RELEASE_TEST_PACKAGES[*]} ${MAZE_WINDOWS_TEST_PACKAGES[*]} ${MAZE_WEB_TEST_PACKAGES[*]}" ;;
     arm64) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_ARM64_PACKAGES[*]} lintian dpkg-dev git" ;;
     *) echo "install: no package list for the stage '$1'" >&2; return 2 ;;
   esac

@@ -1,42 +1,95 @@
 #!/usr/bin/env bash
-# Makes a release of the committed tree: into dist/release/VERSION/ (VERSION from project() in
-# CMakeLists.txt) the Debian package, the Windows zip, the web zip, the source tarball and
-# SHA256SUMS over the four. The builds reuse build-package/, build-windows/ and build-web/.
-# Every timestamp inside the files is the commit's time (SOURCE_DATE_EPOCH), so a second run
-# of the same commit writes the same bytes.
-# Usage: scripts/release.sh [--out DIR]   (DIR holds the VERSION folders; default dist/release)
+# Makes a release: into dist/release/VERSION/ (VERSION from project() in CMakeLists.txt) the
+# files of the artefact list below and SHA256SUMS over them, with --sign KEY also
+# SHA256SUMS.asc. The sources are those of a clean git checkout's commit, or of an unpacked
+# source tarball of one (scripts/source-info.sh): both give the same bytes, on any machine
+# with Debian 12's tools, in any folder, time zone, locale or umask, because every time
+# inside the files is the commit's (SOURCE_DATE_EPOCH), no build folder's path reaches a
+# program, and every archive lists its files in byte order with fixed modes and owners.
+# The builds reuse build-package/, build-windows/ and build-web/.
+#
+# Usage: scripts/release.sh [--out DIR] [--sign KEY] [--snapshot]
+#   --out DIR    DIR holds the VERSION folders (default dist/release)
+#   --sign KEY   signs SHA256SUMS with gpg's secret key KEY (GNUPGHOME is honoured)
+#   --snapshot   for the tests: releases the tree as it is, uncommitted changes included,
+#                as a commit of its own with the commit's time (needs --out)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
+source scripts/lib/exit.sh
 
 die() {
   echo "release: $*" >&2
   exit 1
 }
+usage() {
+  echo "usage: scripts/release.sh [--out DIR] [--sign KEY] [--snapshot]" >&2
+  exit 2
+}
 
-out_root=dist/release
+out_root=
+sign_key=
+snapshot=
 while [ $# -gt 0 ]; do
   case "$1" in
-    --out)
-      [ $# -ge 2 ] || { echo "usage: scripts/release.sh [--out DIR]" >&2; exit 2; }
-      out_root=$2
+    --out | --sign)
+      [ $# -ge 2 ] && [ -n "$2" ] || usage
+      if [ "$1" = --out ]; then out_root=$2; else sign_key=$2; fi
       shift 2
       ;;
-    *)
-      echo "usage: scripts/release.sh [--out DIR]" >&2
-      exit 2
-      ;;
+    --snapshot) snapshot=1; shift ;;
+    *) usage ;;
   esac
 done
+[ -z "$snapshot" ] || [ -n "$out_root" ] || die "--snapshot needs --out: a snapshot is never a release of dist/release"
+out_root=${out_root:-dist/release}
+
+kind=$(scripts/source-info.sh kind) || exit 1
+version=$(scripts/project-version.sh)
+# The list of a tarball's files, with their checksums: what it holds, so that an unpacked
+# one can be released again without git, and checked with sha256sum -c.
+manifest=source-files.sha256
+
+# Asked before anything is built: a key that is not there fails at once, in one line.
+if [ -n "$sign_key" ]; then
+  command -v gpg >/dev/null || die "gpg is not installed (apt-get install gnupg), needed by --sign"
+  gpg --batch --list-secret-keys -- "$sign_key" >/dev/null 2>&1 ||
+    die "no secret key '$sign_key' in gpg's keyring (${GNUPGHOME:-$HOME/.gnupg})"
+fi
 
 # A release is what a commit holds, so whatever is not committed must not slip into it.
-command -v git >/dev/null || die "git is not installed (apt-get install git)"
-git rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
-  die "$repo is not a git work tree: a release is made from a commit"
-changes=$(git status --porcelain --untracked-files=normal)
-if [ -n "$changes" ]; then
-  die "the work tree is not clean ($(wc -l <<<"$changes") changed or untracked, first:" \
-    "$(head -n 1 <<<"$changes" | cut -c4-)); commit or stash them first"
+if [ "$kind" = git ]; then
+  command -v git >/dev/null || die "git is not installed (apt-get install git)"
+  commit=$(git rev-parse HEAD)
+  changes=$(git status --porcelain --untracked-files=normal)
+  if [ -n "$changes" ] && [ -z "$snapshot" ]; then
+    die "the work tree is not clean ($(wc -l <<<"$changes") changed or untracked, first:" \
+      "$(head -n 1 <<<"$changes" | cut -c4-)); commit or stash them first"
+  fi
+  if [ -n "$changes" ]; then
+    # The tree as it is, untracked files included, as a commit outside every branch, dated
+    # as HEAD so that its files carry the same times as the builds of the tree made so far.
+    index=$(mktemp)
+    on_exit 'rm -f "$index"'
+    cp "$(git rev-parse --git-path index)" "$index"
+    GIT_INDEX_FILE=$index git add -A
+    tree=$(GIT_INDEX_FILE=$index git write-tree)
+    date="@$(git log -1 --format=%ct HEAD)"
+    commit=$(GIT_AUTHOR_NAME=snapshot GIT_AUTHOR_EMAIL=snapshot@invalid GIT_AUTHOR_DATE=$date \
+      GIT_COMMITTER_NAME=snapshot GIT_COMMITTER_EMAIL=snapshot@invalid GIT_COMMITTER_DATE=$date \
+      git commit-tree "$tree" -p HEAD -m "snapshot of the work tree")
+  fi
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct "$commit")
+else
+  [ -f "$manifest" ] || die "$repo/$manifest is missing: an unpacked source tarball lists its files there"
+  if [ -z "$snapshot" ] && ! sha256sum --quiet --strict -c "$manifest" >/dev/null 2>&1; then
+    # sha256sum fails here, as just seen: only the first line it prints is wanted.
+    first=$({ sha256sum --quiet --strict -c "$manifest" 2>/dev/null || :; } | head -n 1 | sed 's/: .*//')
+    die "the sources are not those of the tarball (first changed: ${first:-unknown});" \
+      "sha256sum -c $manifest lists them"
+  fi
+  commit=$(scripts/source-info.sh commit)
+  SOURCE_DATE_EPOCH=$(scripts/source-info.sh epoch)
 fi
 
 source scripts/install-deps.sh
@@ -45,91 +98,116 @@ source scripts/install-deps.sh
 maze_install_packages $(maze_release_build_packages) ||
   die "the packages a release needs could not be installed"
 
-version=$(scripts/project-version.sh)
-commit=$(git rev-parse HEAD)
-SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
-# The zips store local times and file names sort by locale: both are fixed.
+# Sort orders and zips' local times follow these; everything else is made independent of
+# the caller's environment where it is written.
 export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C
+jobs=${MAZE_JOBS:-$(nproc)}
 mkdir -p "$out_root"
 out_root=$(cd "$out_root" && pwd)
 final="$out_root/$version"
 stage=$(mktemp -d "$out_root/.$version.XXXXXX")
-trap 'rm -rf "$stage"' EXIT
-echo "release: maze $version from commit $commit (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
+on_exit 'rm -rf "$stage"'
+echo "release: maze $version from the $kind commit $commit (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
 
-deb="maze_${version}_amd64.deb"
-windows_zip="maze-${version}-windows-x86_64.zip"
-web_zip="maze-${version}-web.zip"
-tarball="maze-${version}-src.tar.gz"
-
-# DIR ZIP: ZIP holds DIR's files, named from DIR, in byte order of their names, every one
-# with the commit's time and a fixed mode, and no owner or extra timestamp fields (-X).
-reproducible_zip() {
-  (
-    cd "$1"
-    find . -type d -exec chmod 755 {} +
-    find . -type f -exec chmod 644 {} +
-    find . -type f -name '*.exe' -exec chmod 755 {} +
-    find . -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
-    find . -type f | sed 's|^\./||' | sort | zip -q -X -D -@ "$2"
-  )
+# FILE: the Debian package, from the build the package stage checks.
+make_deb() {
+  {
+    cmake -S . -B build-package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAZE_BUILD_TESTS=OFF \
+      -DMAZE_BUILD_BENCH=OFF && cmake --build build-package -j"$jobs"
+  } >"$stage/deb.log" 2>&1 || { tail -n 20 "$stage/deb.log" >&2; die "the build in build-package/ failed"; }
+  # The package's folders and its ar members take their modes from the umask cpack runs under.
+  (umask 022 && cd build-package && cpack -G DEB -B "$stage/cpack") >>"$stage/deb.log" 2>&1 ||
+    { tail -n 20 "$stage/deb.log" >&2; die "cpack -G DEB failed"; }
+  local deb
+  deb=$(basename "$1")
+  [ -f "$stage/cpack/$deb" ] || die "cpack wrote no $deb (it wrote: $(ls "$stage/cpack" | tr '\n' ' '))"
+  mv "$stage/cpack/$deb" "$1"
+  [ "$(dpkg-deb -f "$1" Version)" = "$version" ] || die "$deb does not say Version: $version"
 }
 
-# --- The Debian package, from the same build the package stage checks ---
-echo "release: the Debian package"
-{
-  cmake -S . -B build-package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAZE_BUILD_TESTS=OFF \
-    -DMAZE_BUILD_BENCH=OFF && cmake --build build-package -j"$(nproc)"
-} >"$stage/build.log" 2>&1 || { tail -n 20 "$stage/build.log" >&2; die "the build in build-package/ failed"; }
-(cd build-package && cpack -G DEB -B "$stage/cpack") >"$stage/cpack.log" 2>&1 ||
-  { tail -n 20 "$stage/cpack.log" >&2; die "cpack -G DEB failed"; }
-[ -f "$stage/cpack/$deb" ] || die "cpack wrote no $deb (it wrote: $(ls "$stage/cpack" | tr '\n' ' '))"
-mv "$stage/cpack/$deb" "$stage/$deb"
-[ "$(dpkg-deb -f "$stage/$deb" Version)" = "$version" ] || die "$deb does not say Version: $version"
+# FILE: dist/'s Windows zip, which the windows stage tests, as it is.
+make_windows_zip() {
+  MAZE_JOBS=$jobs scripts/build-windows.sh >"$stage/windows.log" 2>&1 ||
+    { tail -n 20 "$stage/windows.log" >&2; die "scripts/build-windows.sh failed"; }
+  cp dist/maze-windows-x86_64.zip "$1"
+}
 
-# --- Windows: the cross-built game, stripped (no build paths, the commit's time in its
-# header), with its tile sheet, read-me and licence in one folder ---
-echo "release: the Windows zip"
-scripts/build-windows.sh >"$stage/windows.log" 2>&1 ||
-  { tail -n 20 "$stage/windows.log" >&2; die "scripts/build-windows.sh failed"; }
-folder="maze-${version}-windows-x86_64"
-mkdir -p "$stage/windows/$folder"
-x86_64-w64-mingw32-strip -o "$stage/windows/$folder/maze.exe" build-windows/maze.exe
-cp assets/tiles.bmp LICENSE "$stage/windows/$folder/"
-cp scripts/windows-readme.txt "$stage/windows/$folder/README.txt"
-reproducible_zip "$stage/windows" "$stage/$windows_zip"
+# FILE: dist/'s web zip, which the web stage tests, as it is.
+make_web_zip() {
+  MAZE_JOBS=$jobs scripts/build-web.sh >"$stage/web.log" 2>&1 ||
+    { tail -n 20 "$stage/web.log" >&2; die "scripts/build-web.sh failed"; }
+  cp dist/maze-web.zip "$1"
+}
 
-# --- The browser: what dist/web/ serves, and the licence ---
-echo "release: the web zip"
-scripts/build-web.sh >"$stage/web.log" 2>&1 ||
-  { tail -n 20 "$stage/web.log" >&2; die "scripts/build-web.sh failed"; }
-mkdir -p "$stage/web"
-cp -r dist/web/. "$stage/web/"
-cp LICENSE "$stage/web/"
-reproducible_zip "$stage/web" "$stage/$web_zip"
+# FILE: the sources under maze-VERSION/, the same command over the same files whether they
+# come from git or from an unpacked tarball: names in byte order, the commit's time, owner 0,
+# modes 755 and 644, gzip without a name or time; and the manifest of the files inside.
+make_source_tarball() {
+  local top="maze-$version" tree="$stage/src/maze-$version"
+  mkdir -p "$tree"
+  if [ "$kind" = git ]; then
+    # git archive fills in packaging/source-info (export-subst).
+    git archive --format=tar "$commit" | tar -xf - -C "$tree"
+  else
+    sed 's/^[0-9a-f]\{64\}  //' "$manifest" | tar -cf - --verbatim-files-from -T - | tar -xf - -C "$tree"
+  fi
+  (
+    cd "$tree"
+    find . -type d -exec chmod 755 {} +
+    find . -type f -perm /111 -exec chmod 755 {} +
+    find . -type f ! -perm /111 -exec chmod 644 {} +
+    find . -type f ! -path "./$manifest" | sed 's|^\./||' | sort | xargs -r -d '\n' sha256sum >"$stage/$manifest"
+    mv "$stage/$manifest" "$manifest"
+    chmod 644 "$manifest"
+  )
+  tar --format=gnu --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner \
+    -C "$stage/src" -cf - "$top" | gzip -9n >"$1"
+}
 
-# --- The sources: git archive is deterministic for a commit; gzip -n adds no name or time ---
-echo "release: the source tarball"
-git archive --format=tar --prefix="maze-${version}/" "$commit" | gzip -9n >"$stage/$tarball"
+# What a release holds: each file and the function that writes it into the release. One
+# more platform is one more line here and one more function.
+artefacts=(
+  "maze_${version}_amd64.deb make_deb"
+  "maze-${version}-windows-x86_64.zip make_windows_zip"
+  "maze-${version}-web.zip make_web_zip"
+  "maze-${version}-src.tar.gz make_source_tarball"
+)
+files=()
+for artefact in "${artefacts[@]}"; do
+  read -r file maker <<<"$artefact"
+  echo "release: $file"
+  "$maker" "$stage/$file"
+  files+=("$file")
+done
 
-artefacts=("$deb" "$windows_zip" "$web_zip" "$tarball")
-(cd "$stage" && sha256sum "${artefacts[@]}" >SHA256SUMS && sha256sum --quiet -c SHA256SUMS) ||
+(cd "$stage" && sha256sum "${files[@]}" >SHA256SUMS && sha256sum --quiet -c SHA256SUMS) ||
   die "the checksums of the new files do not verify"
+signed=()
+if [ -n "$sign_key" ]; then
+  # Not in batch mode, so that gpg's agent can ask for the key's passphrase.
+  gpg --armor --local-user "$sign_key" --output "$stage/SHA256SUMS.asc" --detach-sign "$stage/SHA256SUMS" ||
+    die "gpg could not sign SHA256SUMS with the key '$sign_key'"
+  signed=(SHA256SUMS.asc)
+fi
 
 if [ -e "$final" ]; then
   # A version names one set of files for good: an existing one is kept, never replaced.
   if cmp -s "$final/SHA256SUMS" "$stage/SHA256SUMS" &&
     (cd "$final" && sha256sum --quiet -c SHA256SUMS >/dev/null 2>&1); then
     echo "release: $version is already in $final with the same contents"
+    if [ -n "$sign_key" ] && [ ! -e "$final/SHA256SUMS.asc" ]; then
+      mv "$stage/SHA256SUMS.asc" "$final/"
+      echo "release: signed it: $final/SHA256SUMS.asc"
+    fi
   else
     die "$version was already released with different contents ($final/SHA256SUMS);" \
       "raise the version in CMakeLists.txt's project() to release this commit"
   fi
 else
   mkdir "$final"
-  mv "${artefacts[@]/#/$stage/}" "$stage/SHA256SUMS" "$final/"
+  mv "${files[@]/#/$stage/}" "$stage/SHA256SUMS" "${signed[@]/#/$stage/}" "$final/"
   echo "release: wrote $final"
 fi
-(cd "$final" && for file in "${artefacts[@]}" SHA256SUMS; do
-  printf '  %-36s %10d bytes\n' "$file" "$(stat -c %s "$file")"
+(cd "$final" && for file in "${files[@]}" SHA256SUMS SHA256SUMS.asc; do
+  if [ -e "$file" ]; then printf '  %-36s %10d bytes\n' "$file" "$(stat -c %s "$file")"; fi
 done)

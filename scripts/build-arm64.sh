@@ -2,9 +2,10 @@
 # Cross-builds the game for 64-bit ARM Linux (Raspberry Pi OS, Debian arm64) into
 # build-arm64/: the game, maze-capture, the unit tests and the benchmarks, with the toolchain
 # file cmake/aarch64-linux-gnu.cmake; they run here under qemu-aarch64-static.
-# With --deb OUT_DIR it also writes the Debian package maze_VERSION_arm64.deb into OUT_DIR,
-# made as the amd64 one is: every timestamp the commit's time (SOURCE_DATE_EPOCH, kept when
-# the caller sets it), TZ=UTC, LC_ALL=C, so the same commit in the same folder gives the
+# With --deb OUT_DIR it builds the game alone into build-arm64-package/ (as the amd64 package
+# comes from build-package/) and writes the Debian package maze_VERSION_arm64.deb into
+# OUT_DIR, made as the amd64 one is: every timestamp the commit's time (SOURCE_DATE_EPOCH,
+# kept when the caller sets it), TZ=UTC, LC_ALL=C, umask 022, so the same sources give the
 # same bytes. A second run reuses what is built. MAZE_JOBS sets the build's parallelism.
 # Usage: scripts/build-arm64.sh [--deb OUT_DIR]
 set -euo pipefail
@@ -51,14 +52,20 @@ for tool in aarch64-linux-gnu-g++ qemu-aarch64-static; do
   command -v "$tool" >/dev/null || die "$tool not found (install crossbuild-essential-arm64 and qemu-user-static)"
 done
 
-out="${root}/build-arm64"
 jobs=${MAZE_JOBS:-$(nproc)}
 # The same build type as the x86-64 build/ whose frames the arm64 ones must equal.
+if [ -z "$deb_dir" ]; then
+  out="${root}/build-arm64"
+  cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE="${root}/cmake/aarch64-linux-gnu.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build "$out" -j"$jobs"
+  exit 0
+fi
+# The package needs the game only: no tests to discover under the emulator.
+out="${root}/build-arm64-package"
 cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE="${root}/cmake/aarch64-linux-gnu.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAZE_BUILD_TESTS=OFF -DMAZE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$out" -j"$jobs"
-
-[ -n "$deb_dir" ] || exit 0
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD 2>/dev/null) ||
     die "SOURCE_DATE_EPOCH is not set and $root is not a git work tree to take the commit's time from"
@@ -66,9 +73,10 @@ fi
 export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C
 version=$(scripts/project-version.sh)
 deb="maze_${version}_arm64.deb"
-scratch=$(mktemp -d "${deb_dir}/.cpack.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-(cd "$out" && cpack -G DEB -B "$scratch") >"$scratch/cpack.log" 2>&1 ||
+source scripts/lib/exit.sh
+scratch_dir scratch "$deb_dir"
+# The package's folders and its ar members take their modes from the umask cpack runs under.
+(umask 022 && cd "$out" && cpack -G DEB -B "$scratch") >"$scratch/cpack.log" 2>&1 ||
   { tail -n 20 "$scratch/cpack.log" >&2; die "cpack -G DEB in $out failed"; }
 [ -f "$scratch/$deb" ] || die "cpack wrote no $deb (it wrote: $(cd "$scratch" && ls -- *.deb 2>/dev/null | tr '\n' ' '))"
 mv "$scratch/$deb" "$deb_dir/$deb"

@@ -66,7 +66,7 @@ maze_stage_packages() {
 
 # What scripts/release.sh builds with: every platform's toolchain, no test programs.
 maze_release_build_packages() {
-  echo "${MAZE_PLAY_PACKAGES[*]} ${MAZE_RELEASE_PACKAGES[*]} ${MAZE_WINDOWS_BUILD_PACKAGES[*]} ${MAZE_WEB_BUILD_PACKAGES[*]}"
+  echo "${MAZE_PLAY_PACKAGES[*]} ${MAZE_RELEASE_PACKAGES[*]} ${MAZE_ARM64_PACKAGES[*]} ${MAZE_WINDOWS_BUILD_PACKAGES[*]} ${MAZE_WEB_BUILD_PACKAGES[*]}"
 }
 
 # Installs what the test stage STAGE calls.

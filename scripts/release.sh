@@ -6,7 +6,7 @@
 # with Debian 12's tools, in any folder, time zone, locale or umask, because every time
 # inside the files is the commit's (SOURCE_DATE_EPOCH), no build folder's path reaches a
 # program, and every archive lists its files in byte order with fixed modes and owners.
-# The builds reuse build-package/, build-windows/ and build-web/.
+# The builds reuse build-package/, build-arm64-package/, build-windows/ and build-web/.
 #
 # Usage: scripts/release.sh [--out DIR] [--sign KEY] [--snapshot]
 #   --out DIR    DIR holds the VERSION folders (default dist/release)
@@ -125,6 +125,15 @@ make_deb() {
   [ "$(dpkg-deb -f "$1" Version)" = "$version" ] || die "$deb does not say Version: $version"
 }
 
+# FILE: the arm64 Debian package, cross-built (scripts/build-arm64.sh) as the arm64 stage
+# checks it.
+make_arm64_deb() {
+  MAZE_JOBS=$jobs scripts/build-arm64.sh --deb "$stage/arm64" >"$stage/arm64.log" 2>&1 ||
+    { tail -n 20 "$stage/arm64.log" >&2; die "scripts/build-arm64.sh failed"; }
+  mv "$stage/arm64/$(basename "$1")" "$1"
+  [ "$(dpkg-deb -f "$1" Version)" = "$version" ] || die "$(basename "$1") does not say Version: $version"
+}
+
 # FILE: dist/'s Windows zip, which the windows stage tests, as it is.
 make_windows_zip() {
   MAZE_JOBS=$jobs scripts/build-windows.sh >"$stage/windows.log" 2>&1 ||
@@ -168,6 +177,7 @@ make_source_tarball() {
 # more platform is one more line here and one more function.
 artefacts=(
   "maze_${version}_amd64.deb make_deb"
+  "maze_${version}_arm64.deb make_arm64_deb"
   "maze-${version}-windows-x86_64.zip make_windows_zip"
   "maze-${version}-web.zip make_web_zip"
   "maze-${version}-src.tar.gz make_source_tarball"

@@ -15,6 +15,7 @@ start_xvfb
 scratch_dir work
 
 start=$(date +%s)
+scripts/build-arm64.sh
 scripts/build-arm64.sh --deb "$work/one"
 echo "arm64: cross build and package done in $(($(date +%s) - start)) s"
 # The package again from the same build: its bytes must not change.

@@ -31,10 +31,11 @@ kind=$(scripts/source-info.sh kind) || finish
 epoch=$(scripts/source-info.sh epoch) || finish
 jobs=${MAZE_JOBS:-$(nproc)}
 deb="maze_${version}_amd64.deb"
+arm64_deb="maze_${version}_arm64.deb"
 windows_zip="maze-${version}-windows-x86_64.zip"
 web_zip="maze-${version}-web.zip"
 tarball="maze-${version}-src.tar.gz"
-release_files=("$deb" "$windows_zip" "$web_zip" "$tarball" SHA256SUMS)
+release_files=("$deb" "$arm64_deb" "$windows_zip" "$web_zip" "$tarball" SHA256SUMS)
 
 # The frames to compare with come from the native build of the same sources.
 start=$(date +%s)
@@ -125,6 +126,19 @@ check "lintian reports no errors" bash -c "! grep -q '^E:' '$work/lintian.log'"
 # apt resolves its Depends here without installing it: the stage leaves the machine as it was.
 check "apt-get would install it with its Depends" \
   bash -c "apt-get install --simulate --no-install-recommends '$one/$deb' 2>/dev/null | grep -q '^Inst maze '"
+
+# --- The arm64 package: what the arm64 stage checks, the same version, a program of its own ---
+root64="$work/deb-root-arm64"
+mkdir -p "$root64"
+dpkg-deb -x "$one/$arm64_deb" "$root64"
+check "the arm64 package's Version is $version and its Architecture arm64" \
+  [ "$(dpkg-deb -f "$one/$arm64_deb" Version Architecture | tr '\n' ' ')" = "Version: $version Architecture: arm64 " ]
+# No binfmt_misc is assumed: the emulator runs the arm64 program with the multiarch root.
+out=$(env -u DISPLAY qemu-aarch64-static -L / "$root64/usr/games/maze" --version 2>&1)
+check "its maze --version under qemu prints 'maze $version' ('$out')" [ "$out" = "maze $version" ]
+lintian --tag-display-limit 0 "$one/$arm64_deb" >"$work/lintian-arm64.log" 2>&1
+sed 's/^/  lintian: /' "$work/lintian-arm64.log"
+check "lintian reports no errors on it" bash -c "! grep -q '^E:' '$work/lintian-arm64.log'"
 
 # --- The Windows zip ---
 folder=maze-windows-x86_64

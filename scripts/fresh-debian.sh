@@ -2,7 +2,8 @@
 # scripts/fresh-debian.sh [--display[=:N]] COMMAND
 #
 # Runs one shell command line in a new, minimal Debian 12 (debootstrap --variant=minbase
-# bookworm), in a clean clone of this repository's HEAD, as root, with a clean environment:
+# bookworm), in a clean clone of this repository's HEAD (from an unpacked source tarball: a
+# copy of the files it lists), as root, with a clean environment:
 # the project's own "new machine", where nothing it needs is installed yet. A green run on a
 # machine where everything is already installed proves nothing about a newcomer's.
 #
@@ -71,10 +72,19 @@ mirror=${mirror%/}
 wget -q -T 30 -t 2 -O /dev/null "$mirror/dists/bookworm/Release" ||
   die "the mirror $mirror cannot be reached (from this machine's apt sources)"
 
-command -v git >/dev/null || die "git is not installed (apt-get install git)"
-repo=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel 2>/dev/null) ||
-  die "$(dirname "$0")/.. is not a git checkout"
-head=$(git -C "$repo" rev-parse HEAD)
+# A checkout gives a clean clone of HEAD; an unpacked source tarball (no git) a copy of the
+# files its source-files.sha256 lists, as the tarball held them.
+repo=$(cd "$(dirname "$0")/.." && pwd)
+head=
+if [ -f "$repo/source-files.sha256" ] && [ ! -e "$repo/.git" ]; then
+  (cd "$repo" && sha256sum --quiet --strict -c source-files.sha256 >/dev/null 2>&1) ||
+    die "$repo: its files differ from source-files.sha256 (sha256sum -c source-files.sha256 lists them)"
+else
+  command -v git >/dev/null || die "git is not installed (apt-get install git)"
+  repo=$(git -C "$repo" rev-parse --show-toplevel 2>/dev/null) ||
+    die "$repo is neither a git checkout nor an unpacked source tarball"
+  head=$(git -C "$repo" rev-parse HEAD)
+fi
 
 # Removed on every way out (success, failure, Ctrl-C, TERM). The root's mounts die with its
 # namespace, so here it is plain files only.
@@ -125,9 +135,16 @@ if [ -d /usr/local/share/ca-certificates ]; then
 fi
 
 # --- A clean clone of HEAD: nothing uncommitted, nothing built ---
-git clone -q --no-hardlinks "$repo" "$root/root/maze"
-git -C "$root/root/maze" checkout -q --detach "$head"
-echo "$me: clone of $head ready in $(($(date +%s) - start)) s"
+if [ -n "$head" ]; then
+  git clone -q --no-hardlinks "$repo" "$root/root/maze"
+  git -C "$root/root/maze" checkout -q --detach "$head"
+  echo "$me: clone of $head ready in $(($(date +%s) - start)) s"
+else
+  mkdir -p "$root/root/maze"
+  (cd "$repo" && { sed 's/^[0-9a-f]\{64\}  //' source-files.sha256; echo source-files.sha256; } |
+    tar -cf - --verbatim-files-from -T -) | tar -xf - -C "$root/root/maze"
+  echo "$me: copy of the unpacked tarball ready in $(($(date +%s) - start)) s"
+fi
 
 # --- The display ---
 display=

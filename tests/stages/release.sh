@@ -93,7 +93,7 @@ else
 fi
 
 # --- What the release folder holds ---
-check "the release folder holds the four files and SHA256SUMS, nothing else" \
+check "the release folder holds its $((${#release_files[@]} - 1)) files and SHA256SUMS, nothing else" \
   [ "$(ls "$one" | sort | tr '\n' ' ')" = "$(printf '%s\n' "${release_files[@]}" | sort | tr '\n' ' ')" ]
 check "sha256sum -c passes over SHA256SUMS" bash -c "cd '$one' && sha256sum --quiet -c SHA256SUMS"
 # What the windows and web stages test is what ships.

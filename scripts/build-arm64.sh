@@ -44,8 +44,9 @@ maze_install_packages "${MAZE_PACKAGES[@]}" "${MAZE_ARM64_PACKAGES[@]}" ||
 if [ -n "$deb_dir" ]; then
   maze_install_packages dpkg-dev ||
     die "dpkg-dev (dpkg-shlibdeps, for the package's Depends) could not be installed"
-  # Without SOURCE_DATE_EPOCH the package's timestamps are the commit's, which git reads.
-  [ -n "${SOURCE_DATE_EPOCH:-}" ] || maze_install_packages git ||
+  # Without SOURCE_DATE_EPOCH the package's timestamps are the commit's, which git reads in
+  # a checkout (an unpacked source tarball carries it).
+  [ -n "${SOURCE_DATE_EPOCH:-}" ] || [ ! -e .git ] || maze_install_packages git ||
     die "git (for the commit's time) could not be installed"
 fi
 for tool in aarch64-linux-gnu-g++ qemu-aarch64-static; do
@@ -67,8 +68,8 @@ cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE="${root}/cmake/aarch64-linux-gnu.cma
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAZE_BUILD_TESTS=OFF -DMAZE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$out" -j"$jobs"
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD 2>/dev/null) ||
-    die "SOURCE_DATE_EPOCH is not set and $root is not a git work tree to take the commit's time from"
+  # The commit's time, from git or from the unpacked tarball's packaging/source-info.
+  SOURCE_DATE_EPOCH=$(scripts/source-info.sh epoch) || die "SOURCE_DATE_EPOCH is not set and the commit's time is not known"
 fi
 export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C
 version=$(scripts/project-version.sh)

@@ -121,20 +121,7 @@ MAZE_STATS=1 start_game "$dir" "${qemu[@]}" "$arm/maze"
 if wid=$(find_window "$game_pid" Form1 600 --onlyvisible); then
   pass "window Form1 appears under qemu ($((($(date +%s%N) - start) / 1000000)) ms)"
   check "its client area is 640 x 480" [ "$(client_size "$wid")" = "640 480" ]
-  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
-  sleep 1
-  import -window "$wid" "$work/still1.png"
-  sleep 0.5
-  import -window "$wid" "$work/still2.png"
-  still=$(strip_difference "$work/still1.png" "$work/still2.png")
-  check "without keys the corridor left of the player stays (${still} pixels changed)" [ "${still:-1}" = 0 ]
-  xdotool keydown Left
-  sleep 0.6
-  xdotool keyup Left
-  sleep 0.3
-  import -window "$wid" "$work/moved.png"
-  moved=$(strip_difference "$work/still2.png" "$work/moved.png")
-  check "holding Left walks the player into it (${moved} pixels changed)" [ "${moved:-0}" -gt 100 ]
+  check_stands_then_walks_left "$wid" 1
   xdotool key Escape
   wait_exit "$game_pid" 20
   if [ "$status" = 0 ]; then

@@ -17,3 +17,24 @@ make_dir() {
 strip_difference() {
   compare -metric AE -extract 144x24+164+224 "$1" "$2" null: 2>&1 | cut -d' ' -f1
 }
+
+# check_stands_then_walks_left WINDOW SETTLE: after SETTLE seconds the corridor left of the
+# player must keep still without keys, then holding Left (0.6 s) must walk the player into it.
+# Needs the checks library and $work.
+check_stands_then_walks_left() {
+  local wid=$1 still moved
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  sleep "$2"
+  import -window "$wid" "$work/still1.png"
+  sleep 0.5
+  import -window "$wid" "$work/still2.png"
+  still=$(strip_difference "$work/still1.png" "$work/still2.png")
+  check "without keys the corridor left of the player stays (${still} pixels changed)" [ "${still:-1}" = 0 ]
+  xdotool keydown Left
+  sleep 0.6
+  xdotool keyup Left
+  sleep 0.3
+  import -window "$wid" "$work/moved.png"
+  moved=$(strip_difference "$work/still2.png" "$work/moved.png")
+  check "holding Left walks the player into it (${moved} pixels changed)" [ "${moved:-0}" -gt 100 ]
+}

@@ -47,20 +47,7 @@ if wid=$(game_window "$game_pid"); then
   check "client area is 640 x 480" [ "$(client_size "$wid")" = "640 480" ]
   check "it has the player's figure as a 48 x 48 icon" bash -c "xprop -id '$wid' _NET_WM_ICON | grep -q 'Icon (48 x 48)'"
 
-  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
-  sleep 0.5
-  import -window "$wid" "$work/still1.png"
-  sleep 0.3
-  import -window "$wid" "$work/still2.png"
-  check "without keys the corridor left of the player stays" [ "$(strip_difference "$work/still1.png" "$work/still2.png")" = 0 ]
-
-  xdotool keydown Left
-  sleep 0.6
-  xdotool keyup Left
-  sleep 0.2
-  import -window "$wid" "$work/moved.png"
-  moved=$(strip_difference "$work/still2.png" "$work/moved.png")
-  check "holding Left walks the player into it (${moved} pixels changed)" [ "${moved:-0}" -gt 100 ]
+  check_stands_then_walks_left "$wid" 0.5
 
   # Timed from the release, so xdotool's own start-up does not count against the game.
   xdotool key Escape

@@ -46,7 +46,7 @@ struct TStreamSource {
   uint64_t Next;  // the file offset after the bytes handed to libjpeg
   std::vector<uint8_t> Buffer;
 };
-constexpr size_t StreamBufferBytes = size_t{64} << 10;
+constexpr size_t StreamBufferBytes = size_t{16} << 10;
 // What libjpeg's own readers insert at the end of the data: a marker that ends the image.
 const JOCTET FakeEndOfImage[2] = {0xFF, JPEG_EOI};
 

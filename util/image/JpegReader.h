@@ -17,7 +17,7 @@ TBitmap ReadJpegFile(const std::string& FileName);
 // The same on bytes already in memory; FileName only names them in errors.
 TBitmap DecodeJpeg(std::span<const uint8_t> Bytes, const std::string& FileName);
 
-// The same from any source, read a buffer (64 KB) at a time as far as the decoder asks: the
+// The same from any source, read a buffer (16 KB) at a time as far as the decoder asks: the
 // header first, checked, then the data up to the end of the image. Markers the decoder skips
 // and anything after the image are never read.
 TBitmap DecodeJpeg(TImageSource& Source);

@@ -13,6 +13,7 @@
 #include "tests/image/JpegFixtures.h"
 #include "util/image/BmpReader.h"
 #include "util/image/BmpRle.h"
+#include "util/image/ImageError.h"
 #include "util/image/ImageSource.h"
 #include "util/image/JpegReader.h"
 
@@ -106,6 +107,54 @@ TEST(ReadOnlyWhatIsNeeded, SkippedJpegMarkersAreNotRead) {
   TCountingSource Source(Padded, Padded.size());
   EXPECT_EQ(PixelsOf(DecodeJpeg(Source)), PixelsOf(DecodeJpeg(Jpeg, "small.jpg")));
   EXPECT_LT(Source.BytesRead, Padded.size() / 2);
+}
+
+// A file that cannot be read past some point: its own error comes out of either reader,
+// not one about the data.
+class TFailingSource : public TImageSource {
+public:
+  TFailingSource(std::vector<uint8_t> Bytes, uint64_t FailFrom)
+      : TImageSource("failing.img"), FBytes(std::move(Bytes)), FFailFrom(FailFrom) {}
+  uint64_t Size() const override { return FBytes.size(); }
+  void Read(uint64_t At, std::span<uint8_t> Target) override {
+    if (At + Target.size() > FFailFrom) throw TImageError(FileName(), "cannot read the file (test)");
+    std::memcpy(Target.data(), FBytes.data() + At, Target.size());
+  }
+
+private:
+  std::vector<uint8_t> FBytes;
+  uint64_t FFailFrom;
+};
+
+TEST(ReadOnlyWhatIsNeeded, AReadErrorIsReportedAsItself) {
+  std::vector<uint8_t> Grey(64 * 64);
+  for (size_t I = 0; I < Grey.size(); ++I) Grey[I] = static_cast<uint8_t>(I * 7);
+  const std::vector<uint8_t> Jpeg = EncodeJpeg(Grey, 64, 64, 1);
+  // Bitmap: past the headers; JPEG: past the first 16 KB buffer, and within the first.
+  const std::vector<uint8_t> Big = MakeBmpFile(InfoHeader(64, 64, 24).Data, std::vector<uint8_t>(64 * 64 * 3));
+  std::vector<uint8_t> LongJpeg = Jpeg;
+  LongJpeg.insert(LongJpeg.begin() + 2, 20000, 0);  // fill bytes before a marker are allowed
+  const struct {
+    const char* Name;
+    std::vector<uint8_t> Bytes;
+    uint64_t FailFrom;
+    bool IsJpeg;
+  } Cases[] = {{"bitmap", Big, 1000, false},
+               {"jpeg at its start", Jpeg, 10, true},
+               {"jpeg after a buffer", LongJpeg, 20000, true}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TFailingSource Source(C.Bytes, C.FailFrom);
+    try {
+      if (C.IsJpeg)
+        DecodeJpeg(Source);
+      else
+        DecodeBitmap(Source);
+      ADD_FAILURE() << "no error";
+    } catch (const TImageError& E) {
+      EXPECT_STREQ(E.what(), "failing.img: cannot read the file (test)");
+    }
+  }
 }
 
 // The file entry points on real files of 1 GiB: the bytes after the image are a hole.

@@ -32,8 +32,6 @@ struct TJpegState {
   jpeg_error_mgr Errors;
   std::jmp_buf Jump;
   char Message[JMSG_LENGTH_MAX];
-  // The file itself could not be read (Message says why): not a fault of its data.
-  bool ReadFailed;
 };
 
 // libjpeg's input: the source's bytes, a buffer at a time, so that no more of the file is
@@ -45,6 +43,9 @@ struct TStreamSource {
   TJpegState* State;
   uint64_t Next;  // the file offset after the bytes handed to libjpeg
   std::vector<uint8_t> Buffer;
+  // Why the file itself could not be read (not a fault of its data), raised again once out
+  // of libjpeg.
+  std::exception_ptr ReadError;
 };
 constexpr size_t StreamBufferBytes = size_t{16} << 10;
 // What libjpeg's own readers insert at the end of the data: a marker that ends the image.
@@ -71,15 +72,15 @@ void EmitMessage(j_common_ptr Info, int Level) {
   if (Level < 0) ExitOnError(Info);
 }
 
-// Reads the next buffer; false with the reason in the state's message when the file cannot
-// be read. The exception ends here, inside this C++ frame, never crossing libjpeg's.
+// Reads the next buffer; false, with the error kept, when the file cannot be read. The
+// exception stops here, inside this C++ frame, never crossing libjpeg's.
 bool RefillBuffer(TStreamSource* Stream, size_t& Got) {
   const uint64_t Left = Stream->Source->Size() - Stream->Next;
   Got = static_cast<size_t>(std::min<uint64_t>(Left, Stream->Buffer.size()));
   try {
     Stream->Source->Read(Stream->Next, std::span(Stream->Buffer).first(Got));
-  } catch (const std::exception& Error) {
-    std::snprintf(Stream->State->Message, sizeof Stream->State->Message, "%s", Error.what());
+  } catch (...) {
+    Stream->ReadError = std::current_exception();
     return false;
   }
   Stream->Next += Got;
@@ -92,10 +93,7 @@ void TermSource(j_decompress_ptr) {}
 boolean FillInput(j_decompress_ptr Info) {
   TStreamSource* Stream = StreamOf(Info);
   size_t Got = 0;
-  if (!RefillBuffer(Stream, Got)) {
-    Stream->State->ReadFailed = true;
-    std::longjmp(Stream->State->Jump, 1);
-  }
+  if (!RefillBuffer(Stream, Got)) std::longjmp(Stream->State->Jump, 1);
   if (Got == 0) {
     // The data ended before the image: a warning (an error here, see EmitMessage), then the
     // end marker libjpeg's own readers give, should a warning ever let it go on.
@@ -208,7 +206,7 @@ TBitmap DecodeJpeg(TImageSource& Source) {
   Stream.State = &State;
   Stream.Buffer.resize(static_cast<size_t>(std::min<uint64_t>(Source.Size(), StreamBufferBytes)));
   auto Fail = [&](const char* Stage) {
-    if (State.ReadFailed) throw TImageError(FileName, State.Message);
+    if (Stream.ReadError) std::rethrow_exception(Stream.ReadError);
     throw TImageError(FileName, std::string("corrupt JPEG data (") + Stage + "): " + State.Message);
   };
   if (!ReadHeaderC(&State, &Stream)) Fail("header");

@@ -9,7 +9,6 @@
 #include "tests/image/ImageTestSupport.h"
 #include "util/image/Bitmap.h"
 #include "util/image/BmpReader.h"
-#include "util/image/BmpRle.h"
 #include "util/image/ImageError.h"
 
 namespace {
@@ -88,7 +87,9 @@ std::vector<uint8_t> RleOfLength(size_t Length) {
   return Data;
 }
 
-const size_t LongestFor4x2 = static_cast<size_t>(LongestRleData(4, 2));
+// The most RLE data a 4 x 2 image can need: 4 bytes for each of (4 + 1) x (2 + 1) steps on,
+// 2 for the end mark.
+constexpr size_t LongestFor4x2 = 4 * 5 * 3 + 2;
 constexpr uint32_t W = 0xFFFFFFFFu, K = 0xFF000000u;  // white, black
 
 std::vector<uint8_t> Cut(std::vector<uint8_t> Bytes, size_t Less) {

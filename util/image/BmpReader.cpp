@@ -66,11 +66,11 @@ private:
 
 TBitmap TBmpDecoder::Decode() {
   FSource.Read(0, std::span(FHead).first(std::min<uint64_t>(HeadBytes, FSource.Size())));
-  const std::span<const uint8_t> FBytes = FHead;
+  const std::span<const uint8_t> Head = FHead;
   Need(FileHeaderSize + 4, "file header");
-  if (FBytes[0] != 'B' || FBytes[1] != 'M') Fail("not a Windows bitmap (bad signature)");
-  const uint64_t PixelOffset = Read32(FBytes, 10);
-  const uint32_t HeaderSize = Read32(FBytes, FileHeaderSize);
+  if (Head[0] != 'B' || Head[1] != 'M') Fail("not a Windows bitmap (bad signature)");
+  const uint64_t PixelOffset = Read32(Head, 10);
+  const uint32_t HeaderSize = Read32(Head, FileHeaderSize);
   const bool Core = HeaderSize == CoreHeaderSize;
   if (!Core && HeaderSize != InfoHeaderSize && HeaderSize != 52 && HeaderSize != 56 &&
       HeaderSize != 108 && HeaderSize != V5HeaderSize)
@@ -81,18 +81,18 @@ TBitmap TBmpDecoder::Decode() {
   int64_t Width, Height;
   uint32_t Planes, BitCount, Compression = BiRgb, SizeImage = 0, ColorsUsed = 0;
   if (Core) {
-    Width = Read16(FBytes, H0 + 4);
-    Height = Read16(FBytes, H0 + 6);
-    Planes = Read16(FBytes, H0 + 8);
-    BitCount = Read16(FBytes, H0 + 10);
+    Width = Read16(Head, H0 + 4);
+    Height = Read16(Head, H0 + 6);
+    Planes = Read16(Head, H0 + 8);
+    BitCount = Read16(Head, H0 + 10);
   } else {
-    Width = static_cast<int32_t>(Read32(FBytes, H0 + 4));
-    Height = static_cast<int32_t>(Read32(FBytes, H0 + 8));
-    Planes = Read16(FBytes, H0 + 12);
-    BitCount = Read16(FBytes, H0 + 14);
-    Compression = Read32(FBytes, H0 + 16);
-    SizeImage = Read32(FBytes, H0 + 20);
-    ColorsUsed = Read32(FBytes, H0 + 32);
+    Width = static_cast<int32_t>(Read32(Head, H0 + 4));
+    Height = static_cast<int32_t>(Read32(Head, H0 + 8));
+    Planes = Read16(Head, H0 + 12);
+    BitCount = Read16(Head, H0 + 14);
+    Compression = Read32(Head, H0 + 16);
+    SizeImage = Read32(Head, H0 + 20);
+    ColorsUsed = Read32(Head, H0 + 32);
   }
   // A negative height marks top-down rows; 64-bit so that the smallest int32 negates safely.
   const bool BottomUp = Height > 0;
@@ -136,8 +136,8 @@ TBitmap TBmpDecoder::Decode() {
       Need(TableStart + 12, "colour masks");
       TableStart += 12;
     }
-    const uint32_t R = Read32(FBytes, At), G = Read32(FBytes, At + 4), B = Read32(FBytes, At + 8);
-    const uint32_t A = HeaderSize >= 56 ? Read32(FBytes, At + 12) : 0;
+    const uint32_t R = Read32(Head, At), G = Read32(Head, At + 4), B = Read32(Head, At + 8);
+    const uint32_t A = HeaderSize >= 56 ? Read32(Head, At + 12) : 0;
     if (!AreMasksSound(R, G, B, A, static_cast<int32_t>(BitCount)))
       Fail("bad colour masks");
     Masks = {R, G, B, A};

@@ -1,7 +1,5 @@
 #include "gfx/UTextureLoader.h"
 
-#include <array>
-
 #include "gfx/UGfxDevice.h"
 #include "util/UUtils.h"
 #include "util/image/Bitmap.h"
@@ -26,17 +24,6 @@ void ApplyColorKey(TBitmap& Bitmap, uint32_t Key) {
   }
 }
 
-// 256 entries whatever the table's length: indices past it read as opaque black.
-std::array<uint32_t, 256> MakeDevicePalette(const TBitmap& Bitmap) {
-  std::array<uint32_t, 256> Colors;
-  Colors.fill(0xFF000000u);
-  const auto Entries = Bitmap.Palette();
-  for (size_t I = 0; I < Entries.size() && I < Colors.size(); ++I)
-    Colors[I] = 0xFF000000u | uint32_t{Entries[I].Red} << 16 | uint32_t{Entries[I].Green} << 8 |
-                Entries[I].Blue;
-  return Colors;
-}
-
 }  // namespace
 
 int32_t BitmapBitsPerPixel(const TBitmap& Bitmap) {
@@ -56,7 +43,8 @@ TTextureInfo* LoadImageTexture(TGfxDevice& Device, const std::string& FileName, 
   TBitmap Bitmap = LowerAscii(FileExtensionOf(FileName)) == ".jpg" ? ReadJpegFile(FileName)
                                                                    : ReadBitmapFile(FileName);
   int32_t BitsPerPixel = 32;
-  std::array<uint32_t, 256> Colors;
+  // 256 entries whatever the table's length: indices past it read as opaque black.
+  TArgbTable Colors;
   const uint32_t* Palette = nullptr;
   if (KeyToAlpha) {
     Bitmap.ConvertTo32Bits();
@@ -64,7 +52,7 @@ TTextureInfo* LoadImageTexture(TGfxDevice& Device, const std::string& FileName, 
   } else {
     BitsPerPixel = BitmapBitsPerPixel(Bitmap);
     if (BitsPerPixel == 8) {
-      Colors = MakeDevicePalette(Bitmap);
+      Colors = Bitmap.ColorTable().ToArgb();
       Palette = Colors.data();
     }
   }

@@ -45,6 +45,11 @@ rle8() {
   printf '\x00\x00\xff\x00'
   printf "$1"
 }
+# COUNT RLE moves by nothing: data that never ends the image.
+noops() {
+  local i
+  for ((i = 0; i < $1; i++)); do printf '\x00\x02\x00\x00'; done
+}
 
 # Runs the capture tool in DIR; sets status, peak_kb and message (stderr, lines joined).
 # As root the no-permission case runs as nobody, since root reads any file.
@@ -151,6 +156,17 @@ file_case "32-bit 2048 x 2048 in 58 bytes" 1 "truncated pixel data" bash -c "$(d
 file_case "palette count past the end" 1 "truncated colour table" bash -c "$(declare -f le16 le32 bmp_header); bmp_header 8 2 8 0 1078 200; head -c 40 /dev/zero"
 file_case "RLE run past the row" 1 "a run leaves the image" bash -c "$(declare -f le16 le32 bmp_header rle8); rle8 '\x09\x00\x00\x01'"
 file_case "RLE runs past the image" 1 "a run leaves the image" bash -c "$(declare -f le16 le32 bmp_header rle8); rle8 '\x08\x00\x00\x00\x08\x00\x00\x00\x08\x00\x00\x01'"
+file_case "RLE8 data longer than 8 x 2 can need" 1 "RLE data longer than a 8 x 2 image can need" bash -c "$(declare -f le16 le32 bmp_header noops); bmp_header 8 2 8 1 58 1; printf '\x00\x00\xff\x00'; noops 50"
+file_case "257 colour-table entries" 1 "colour table of 257 entries" bash -c "$(declare -f le16 le32 bmp_header); bmp_header 8 2 8 0 1082 257; head -c 1044 /dev/zero"
+file_case "256 colour-table entries (loads)" 0 "" bash -c "$(declare -f le16 le32 bmp_header); bmp_header 8 2 8 0 1078 256; head -c 1040 /dev/zero"
+# The largest image accepted, every pixel in the file: 16 MB of 32-bit pixels.
+file_case "32-bit 2048 x 2048, 16 MB (loads)" 0 "" bash -c "$(declare -f le16 le32 bmp_header); bmp_header 2048 2048 32 0 54 0; head -c 16777216 /dev/zero"
+# A valid 8 x 2 sheet at the start of 1 GiB (a sparse file): only its 102 bytes are read.
+new_dir
+bash -c "$(declare -f le16 le32 bmp_header small_24); small_24" >"$dir/tiles.bmp"
+truncate -s 1G "$dir/tiles.bmp"
+run_capture "$dir"
+check_case "1 GiB after an 8 x 2 sheet (loads)" 0 ""
 file_case "a PNG named tiles.bmp" 1 "not a Windows bitmap" cat "$repo/docs/screenshot.png"
 file_case "a JPEG named tiles.bmp" 1 "not a Windows bitmap" cat "$repo/fuzz/corpus/jpeg/colour.jpg"
 

@@ -250,7 +250,8 @@ const std::vector<TBadCase>& BadCases() {
       {"RleLinesPastImage", [] { return Rle8({0, 0, 0, 0, 1, 1}); }, "corrupt RLE"},
       {"RleTruncatedCommand", [] { return Rle8({2, 1, 0}); }, "truncated RLE"},
       {"RleTruncatedAbsolute", [] { return Rle8({0, 4, 1, 1}); }, "truncated RLE"},
-      {"RleSizeBeyondFile", [] { return Patched(Rle8({0, 1}), 34, 1000); }, "truncated pixel data"},
+      // Within the most a 4 x 2 image can need (62 bytes), beyond the file.
+      {"RleSizeBeyondFile", [] { return Patched(Rle8({0, 1}), 34, 60); }, "truncated pixel data"},
   };
   return Cases;
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
+#include <string>
 
 #include "tests/image/ImageTestSupport.h"
 #include "tests/image/JpegFixtures.h"
@@ -58,6 +60,106 @@ TEST(JpegReader, DecodesGreyImagesToEqualChannels) {
     EXPECT_EQ(P & 0xFF, (P >> 8) & 0xFF);
     EXPECT_EQ(P & 0xFF, (P >> 16) & 0xFF);
   }
+}
+
+// Exactly libjpeg's own output, each grey byte in all three channels and red and blue in
+// the store's order, on pixels that all differ (an in-place expansion that overwrote a byte
+// before reading it would show) and a width whose rows are padded.
+TEST(JpegReader, GivesLibjpegsPixelsExactly) {
+  constexpr int32_t Width = 13, Height = 7;
+  for (const int32_t Components : {1, 3}) {
+    SCOPED_TRACE(testing::Message() << Components << " components");
+    std::vector<uint8_t> Samples;
+    for (int32_t I = 0; I < Width * Height * Components; ++I)
+      Samples.push_back(static_cast<uint8_t>(I * 37 + (I / 5) * 11));
+    const std::vector<uint8_t> Jpeg = EncodeJpeg(Samples, Width, Height, Components);
+    const std::vector<uint8_t> Reference = DecodeJpegReference(Jpeg);
+    std::vector<uint32_t> Expected;
+    for (size_t I = 0; I < Reference.size(); I += static_cast<size_t>(Components)) {
+      const uint32_t Red = Reference[I];
+      const uint32_t Green = Components == 3 ? Reference[I + 1] : Red;
+      const uint32_t Blue = Components == 3 ? Reference[I + 2] : Red;
+      Expected.push_back(0xFF000000u | Red << 16 | Green << 8 | Blue);
+    }
+    ASSERT_EQ(Expected.size(), size_t{Width * Height});
+    // The reference itself varies: more than a handful of distinct pixels.
+    EXPECT_GT(std::set<uint32_t>(Expected.begin(), Expected.end()).size(), 20u);
+    const TBitmap B = DecodeJpeg(Jpeg, "varied.jpg");
+    EXPECT_EQ(B.BitCount(), 24);
+    EXPECT_EQ(PixelsOf(B), Expected);
+  }
+}
+
+// The size limits at the limit and one past: the largest accepted width, height and pixel
+// count decode (grey, so that the largest stay cheap); one more is refused on the header
+// alone, before any pixel is decoded.
+struct TJpegSizeCase {
+  const char* Name;
+  int32_t Width, Height;
+  bool Accepted;
+};
+
+const TJpegSizeCase JpegSizes[] = {
+    {"Widest", MaxImageSide, 1, true},
+    {"OneWider", MaxImageSide + 1, 1, false},
+    {"Tallest", 1, MaxImageSide, true},
+    {"OneTaller", 1, MaxImageSide + 1, false},
+    {"MostPixelsSquare", 2048, 2048, true},
+    {"OneRowMoreThanMostPixels", 2048, 2049, false},
+    {"MostPixelsWidest", MaxImageSide, 1024, true},
+    {"OneRowMoreAtTheWidest", MaxImageSide, 1025, false},
+    {"MostPixelsTallest", 1024, MaxImageSide, true},
+    {"OneColumnMoreAtTheTallest", 1025, MaxImageSide, false},
+};
+
+// Width and height in the SOF0 marker: after its length and precision bytes.
+std::vector<uint8_t> WithSize(std::vector<uint8_t> Jpeg, int32_t Width, int32_t Height) {
+  for (size_t I = 0; I + 8 < Jpeg.size(); ++I)
+    if (Jpeg[I] == 0xFF && Jpeg[I + 1] == 0xC0) {
+      Jpeg[I + 5] = static_cast<uint8_t>(Height >> 8), Jpeg[I + 6] = static_cast<uint8_t>(Height);
+      Jpeg[I + 7] = static_cast<uint8_t>(Width >> 8), Jpeg[I + 8] = static_cast<uint8_t>(Width);
+      return Jpeg;
+    }
+  ADD_FAILURE() << "no SOF0 marker";
+  return Jpeg;
+}
+
+class JpegSize : public testing::TestWithParam<TJpegSizeCase> {};
+
+TEST_P(JpegSize, IsAcceptedUpToTheLimitAndRefusedPastIt) {
+  const TJpegSizeCase& C = GetParam();
+  if (C.Accepted) {
+    const std::vector<uint8_t> Grey(static_cast<size_t>(C.Width) * C.Height, 0x5A);
+    const TBitmap B = DecodeJpeg(EncodeJpeg(Grey, C.Width, C.Height, 1), "big.jpg");
+    EXPECT_EQ(B.Width(), C.Width);
+    EXPECT_EQ(B.Height(), C.Height);
+    return;
+  }
+  try {
+    DecodeJpeg(WithSize(EncodeJpeg(std::vector<uint8_t>(64, 0x5A), 8, 8, 1), C.Width, C.Height),
+               "big.jpg");
+    FAIL() << "accepted";
+  } catch (const TImageError& E) {
+    EXPECT_NE(std::string(E.what()).find(std::to_string(C.Width) + " x " +
+                                         std::to_string(C.Height) + " pixels too large"),
+              std::string::npos)
+        << E.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, JpegSize, testing::ValuesIn(JpegSizes),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// A progressive file keeps every coefficient of the image until its last scan: at the
+// largest pixel count, three full-resolution components fit the decoder's memory bound.
+TEST(JpegReader, TheLargestProgressiveFullChromaImageDecodes) {
+  constexpr int32_t Side = 2048;
+  std::vector<uint8_t> Rgb(static_cast<size_t>(Side) * Side * 3);
+  for (size_t I = 0; I < Rgb.size(); ++I) Rgb[I] = static_cast<uint8_t>((I / 3) % Side / 8 + I % 3 * 60);
+  const std::vector<uint8_t> Jpeg = EncodeJpeg(Rgb, Side, Side, 3, {.Progressive = true, .FullChroma = true});
+  const TBitmap B = DecodeJpeg(Jpeg, "progressive.jpg");
+  EXPECT_EQ(B.Width(), Side);
+  EXPECT_EQ(B.Height(), Side);
 }
 
 TEST(JpegReader, ReadsFiles) {

@@ -1,6 +1,5 @@
 #include "util/image/Bitmap.h"
 
-#include <array>
 #include <bit>
 #include <cassert>
 #include <cstring>
@@ -75,9 +74,9 @@ void TBitmap::SetMasks(uint32_t Red, uint32_t Green, uint32_t Blue, uint32_t Alp
   FAlphaMask = Alpha;
 }
 
-void TBitmap::SetPalette(std::vector<TPaletteEntry> Palette) {
+void TBitmap::SetPalette(std::span<const TPaletteEntry> Palette) {
   assert(FBitCount <= 8 && Palette.size() <= (size_t{1} << FBitCount));
-  FPalette = std::move(Palette);
+  FPalette = TColorTable(Palette);
 }
 
 uint8_t* TBitmap::ScanLine(int32_t Row) {
@@ -95,12 +94,9 @@ void TBitmap::ConvertTo32Bits() {
 
   TBitmap Out(FWidth, FHeight, 32, FBottomUp);
   const TChannel Red(FRedMask), Green(FGreenMask), Blue(FBlueMask), Alpha(FAlphaMask);
-  // Indices past the end of the colour table read as opaque black.
-  std::array<uint32_t, 256> Colors{};
-  Colors.fill(0xFF000000u);
-  for (size_t I = 0; I < FPalette.size(); ++I)
-    Colors[I] = 0xFF000000u | uint32_t{FPalette[I].Red} << 16 | uint32_t{FPalette[I].Green} << 8 |
-                FPalette[I].Blue;
+  // Indices past the end of the colour table read as opaque black. Each index below is a
+  // byte, so it stays within the table.
+  const TArgbTable Colors = FPalette.ToArgb();
 
   const size_t W = static_cast<size_t>(FWidth);
   for (int32_t Row = 0; Row < FHeight; ++Row) {
@@ -110,10 +106,10 @@ void TBitmap::ConvertTo32Bits() {
       uint32_t Argb = 0;
       switch (FBitCount) {
         case 1:
-          Argb = Colors[(Src[X / 8] >> (7 - X % 8)) & 1u];
+          Argb = Colors[static_cast<uint8_t>((Src[X / 8] >> (7 - X % 8)) & 1u)];
           break;
         case 4:
-          Argb = Colors[(Src[X / 2] >> (X % 2 == 0 ? 4 : 0)) & 0x0Fu];
+          Argb = Colors[static_cast<uint8_t>((Src[X / 2] >> (X % 2 == 0 ? 4 : 0)) & 0x0Fu)];
           break;
         case 8:
           Argb = Colors[Src[X]];

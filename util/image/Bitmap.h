@@ -7,13 +7,7 @@
 #include <string>
 #include <vector>
 
-// One colour-table entry as the platform hands it out: red, green, blue and a flag byte.
-struct TPaletteEntry {
-  uint8_t Red = 0;
-  uint8_t Green = 0;
-  uint8_t Blue = 0;
-  uint8_t Flags = 0;
-};
+#include "util/image/ColorTable.h"
 
 // The largest image the layer makes: sizes beyond these are refused before any allocation.
 // The one image the system reads is a tile sheet of a few hundred pixels a side. The pixel
@@ -52,8 +46,9 @@ public:
   void SetMasks(uint32_t Red, uint32_t Green, uint32_t Blue, uint32_t Alpha);
 
   // The colour table of a 1-, 4- or 8-bit store; at most 2^BitCount entries.
-  std::span<const TPaletteEntry> Palette() const { return FPalette; }
-  void SetPalette(std::vector<TPaletteEntry> Palette);
+  std::span<const TPaletteEntry> Palette() const { return FPalette.Entries(); }
+  const TColorTable& ColorTable() const { return FPalette; }
+  void SetPalette(std::span<const TPaletteEntry> Palette);
 
   // Address of image row Row, 0 being the top row; 0 <= Row < Height.
   uint8_t* ScanLine(int32_t Row);
@@ -81,6 +76,6 @@ private:
   uint32_t FGreenMask = 0;
   uint32_t FBlueMask = 0;
   uint32_t FAlphaMask = 0;
-  std::vector<TPaletteEntry> FPalette;
+  TColorTable FPalette;
   std::vector<uint8_t> FPixels;
 };

@@ -1,21 +1,26 @@
 #include "util/image/BmpReader.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
-#include <utility>
 #include <vector>
 
 #include "util/image/BmpRle.h"
-#include "util/image/FileBytes.h"
+#include "util/image/FileSource.h"
 #include "util/image/ImageError.h"
+#include "util/image/ImageSource.h"
 
 namespace {
 
 constexpr size_t FileHeaderSize = 14;
 constexpr uint32_t CoreHeaderSize = 12;
 constexpr uint32_t InfoHeaderSize = 40;
+constexpr uint32_t V5HeaderSize = 124;
 constexpr uint32_t BiRgb = 0, BiRle8 = 1, BiRle4 = 2, BiBitfields = 3, BiJpeg = 4, BiPng = 5;
+// Every header field lies in the file header, the largest information header, or the 12
+// bytes of masks after a 40-byte one: this much is read before anything is decided.
+constexpr size_t HeadBytes = FileHeaderSize + V5HeaderSize;
+static_assert(FileHeaderSize + InfoHeaderSize + 12 <= HeadBytes);
 
 // Little-endian reads at offsets the caller has checked against the data's size.
 uint16_t Read16(std::span<const uint8_t> B, size_t At) {
@@ -41,29 +46,34 @@ bool AreMasksSound(uint32_t R, uint32_t G, uint32_t B, uint32_t A, int32_t BitCo
 
 class TBmpDecoder {
 public:
-  TBmpDecoder(std::span<const uint8_t> Bytes, const std::string& FileName)
-      : FBytes(Bytes), FFileName(FileName) {}
+  explicit TBmpDecoder(TImageSource& Source) : FSource(Source) {}
 
   TBitmap Decode();
 
 private:
-  [[noreturn]] void Fail(const std::string& Reason) const { throw TImageError(FFileName, Reason); }
+  [[noreturn]] void Fail(const std::string& Reason) const {
+    throw TImageError(FSource.FileName(), Reason);
+  }
   void Need(uint64_t End, const char* What) const {
-    if (End > FBytes.size()) Fail(std::string("truncated ") + What);
+    if (End > FSource.Size()) Fail(std::string("truncated ") + What);
   }
 
-  std::span<const uint8_t> FBytes;
-  const std::string& FFileName;
+  TImageSource& FSource;
+  // The first HeadBytes of the file (fewer when it is shorter); every header read is checked
+  // by Need against the file's size, which is then within what this holds.
+  std::array<uint8_t, HeadBytes> FHead{};
 };
 
 TBitmap TBmpDecoder::Decode() {
+  FSource.Read(0, std::span(FHead).first(std::min<uint64_t>(HeadBytes, FSource.Size())));
+  const std::span<const uint8_t> Head = FHead;
   Need(FileHeaderSize + 4, "file header");
-  if (FBytes[0] != 'B' || FBytes[1] != 'M') Fail("not a Windows bitmap (bad signature)");
-  const uint64_t PixelOffset = Read32(FBytes, 10);
-  const uint32_t HeaderSize = Read32(FBytes, FileHeaderSize);
+  if (Head[0] != 'B' || Head[1] != 'M') Fail("not a Windows bitmap (bad signature)");
+  const uint64_t PixelOffset = Read32(Head, 10);
+  const uint32_t HeaderSize = Read32(Head, FileHeaderSize);
   const bool Core = HeaderSize == CoreHeaderSize;
   if (!Core && HeaderSize != InfoHeaderSize && HeaderSize != 52 && HeaderSize != 56 &&
-      HeaderSize != 108 && HeaderSize != 124)
+      HeaderSize != 108 && HeaderSize != V5HeaderSize)
     Fail("unsupported bitmap header size " + std::to_string(HeaderSize));
   Need(FileHeaderSize + uint64_t{HeaderSize}, "bitmap header");
 
@@ -71,18 +81,18 @@ TBitmap TBmpDecoder::Decode() {
   int64_t Width, Height;
   uint32_t Planes, BitCount, Compression = BiRgb, SizeImage = 0, ColorsUsed = 0;
   if (Core) {
-    Width = Read16(FBytes, H0 + 4);
-    Height = Read16(FBytes, H0 + 6);
-    Planes = Read16(FBytes, H0 + 8);
-    BitCount = Read16(FBytes, H0 + 10);
+    Width = Read16(Head, H0 + 4);
+    Height = Read16(Head, H0 + 6);
+    Planes = Read16(Head, H0 + 8);
+    BitCount = Read16(Head, H0 + 10);
   } else {
-    Width = static_cast<int32_t>(Read32(FBytes, H0 + 4));
-    Height = static_cast<int32_t>(Read32(FBytes, H0 + 8));
-    Planes = Read16(FBytes, H0 + 12);
-    BitCount = Read16(FBytes, H0 + 14);
-    Compression = Read32(FBytes, H0 + 16);
-    SizeImage = Read32(FBytes, H0 + 20);
-    ColorsUsed = Read32(FBytes, H0 + 32);
+    Width = static_cast<int32_t>(Read32(Head, H0 + 4));
+    Height = static_cast<int32_t>(Read32(Head, H0 + 8));
+    Planes = Read16(Head, H0 + 12);
+    BitCount = Read16(Head, H0 + 14);
+    Compression = Read32(Head, H0 + 16);
+    SizeImage = Read32(Head, H0 + 20);
+    ColorsUsed = Read32(Head, H0 + 32);
   }
   // A negative height marks top-down rows; 64-bit so that the smallest int32 negates safely.
   const bool BottomUp = Height > 0;
@@ -126,8 +136,8 @@ TBitmap TBmpDecoder::Decode() {
       Need(TableStart + 12, "colour masks");
       TableStart += 12;
     }
-    const uint32_t R = Read32(FBytes, At), G = Read32(FBytes, At + 4), B = Read32(FBytes, At + 8);
-    const uint32_t A = HeaderSize >= 56 ? Read32(FBytes, At + 12) : 0;
+    const uint32_t R = Read32(Head, At), G = Read32(Head, At + 4), B = Read32(Head, At + 8);
+    const uint32_t A = HeaderSize >= 56 ? Read32(Head, At + 12) : 0;
     if (!AreMasksSound(R, G, B, A, static_cast<int32_t>(BitCount)))
       Fail("bad colour masks");
     Masks = {R, G, B, A};
@@ -144,54 +154,74 @@ TBitmap TBmpDecoder::Decode() {
     Need(TableStart + uint64_t{Count} * EntrySize, "colour table");
     if (PixelOffset < TableStart + uint64_t{Count} * EntrySize)
       Fail("bad pixel data offset " + std::to_string(PixelOffset));
+    std::vector<uint8_t> Table(Count * EntrySize);
+    FSource.Read(TableStart, Table);
     Palette.resize(Count);
     for (uint32_t I = 0; I < Count; ++I) {
-      const size_t At = static_cast<size_t>(TableStart) + I * EntrySize;
-      Palette[I] = TPaletteEntry{FBytes[At + 2], FBytes[At + 1], FBytes[At], 0};
+      const size_t At = I * EntrySize;
+      Palette[I] = TPaletteEntry{Table[At + 2], Table[At + 1], Table[At], 0};
     }
   } else if (PixelOffset < TableStart) {
     Fail("bad pixel data offset " + std::to_string(PixelOffset));
   }
-  if (PixelOffset >= FBytes.size()) Fail("bad pixel data offset " + std::to_string(PixelOffset));
+  if (PixelOffset >= FSource.Size())
+    Fail("bad pixel data offset " + std::to_string(PixelOffset));
 
   const bool Rle = Compression == BiRle8 || Compression == BiRle4;
   const uint64_t Stride = static_cast<uint64_t>(TBitmap::StrideFor(Width, static_cast<int32_t>(BitCount)));
   // Every check on the file's own bytes comes before the store is made, so that a short file
-  // claiming a large image costs nothing.
-  uint64_t End = FBytes.size();
-  if (Rle && SizeImage != 0) {
-    Need(PixelOffset + SizeImage, "pixel data");
-    End = PixelOffset + SizeImage;
+  // claiming a large image costs nothing; and no more of the file is read than the declared
+  // image needs, so that a long one costs nothing either.
+  uint64_t RleBytes = 0;
+  bool RleCut = false;
+  if (Rle) {
+    const uint64_t Longest = LongestRleData(Width, Height);
+    if (SizeImage > Longest) Fail(RleTooLongReason(Width, Height));
+    if (SizeImage != 0) {
+      Need(PixelOffset + SizeImage, "pixel data");
+      RleBytes = SizeImage;
+    } else {
+      // Without a declared length the data runs to the end of the file, or up to the most
+      // the image can need, where the decoder must then have met its end.
+      RleBytes = std::min(FSource.Size() - PixelOffset, Longest);
+      RleCut = FSource.Size() - PixelOffset > Longest;
+    }
+  } else {
+    Need(PixelOffset + Stride * static_cast<uint64_t>(Height), "pixel data");
   }
-  if (!Rle) Need(PixelOffset + Stride * static_cast<uint64_t>(Height), "pixel data");
 
   TBitmap Bitmap(static_cast<int32_t>(Width), static_cast<int32_t>(Height),
                  static_cast<int32_t>(BitCount), BottomUp);
   if (Compression == BiBitfields) Bitmap.SetMasks(Masks[0], Masks[1], Masks[2], Masks[3]);
-  if (BitCount <= 8) Bitmap.SetPalette(std::move(Palette));
+  if (BitCount <= 8) Bitmap.SetPalette(Palette);
 
   if (Rle) {
-    DecodeRle(FBytes.subspan(static_cast<size_t>(PixelOffset),
-                             static_cast<size_t>(End - PixelOffset)),
-              Bitmap, FFileName);
+    std::vector<uint8_t> Data(static_cast<size_t>(RleBytes));
+    FSource.Read(PixelOffset, Data);
+    DecodeRle(Data, Bitmap, FSource.FileName(), RleCut);
     return Bitmap;
   }
 
-  // The file stores rows in the same order and padding as the bitmap.
+  // The file stores rows in the same order and padding as the bitmap, each read straight
+  // into its place.
   for (int64_t Stored = 0; Stored < Height; ++Stored) {
     const int32_t Row = static_cast<int32_t>(BottomUp ? Height - 1 - Stored : Stored);
-    std::memcpy(Bitmap.ScanLine(Row), FBytes.data() + PixelOffset + Stored * Stride, Stride);
+    FSource.Read(PixelOffset + static_cast<uint64_t>(Stored) * Stride,
+                 std::span(Bitmap.ScanLine(Row), static_cast<size_t>(Stride)));
   }
   return Bitmap;
 }
 
 }  // namespace
 
+TBitmap DecodeBitmap(TImageSource& Source) { return TBmpDecoder(Source).Decode(); }
+
 TBitmap DecodeBitmap(std::span<const uint8_t> Bytes, const std::string& FileName) {
-  return TBmpDecoder(Bytes, FileName).Decode();
+  TMemorySource Source(Bytes, FileName);
+  return DecodeBitmap(Source);
 }
 
 TBitmap ReadBitmapFile(const std::string& FileName) {
-  const std::vector<uint8_t> Bytes = ReadFileBytes(FileName);
-  return DecodeBitmap(Bytes, FileName);
+  TFileSource Source(FileName);
+  return DecodeBitmap(Source);
 }

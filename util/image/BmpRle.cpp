@@ -18,7 +18,17 @@ void PutIndex(TBitmap& Target, int32_t X, int32_t Row, uint8_t Index) {
 
 }  // namespace
 
-void DecodeRle(std::span<const uint8_t> Data, TBitmap& Target, const std::string& FileName) {
+uint64_t LongestRleData(int64_t Width, int64_t Height) {
+  return 4 * (static_cast<uint64_t>(Width) + 1) * (static_cast<uint64_t>(Height) + 1) + 2;
+}
+
+std::string RleTooLongReason(int64_t Width, int64_t Height) {
+  return "RLE data longer than a " + std::to_string(Width) + " x " + std::to_string(Height) +
+         " image can need (at most " + std::to_string(LongestRleData(Width, Height)) + " bytes)";
+}
+
+void DecodeRle(std::span<const uint8_t> Data, TBitmap& Target, const std::string& FileName,
+               bool Cut) {
   const bool Four = Target.BitCount() == 4;
   const int32_t W = Target.Width();
   const int32_t H = Target.Height();
@@ -27,7 +37,8 @@ void DecodeRle(std::span<const uint8_t> Data, TBitmap& Target, const std::string
   int32_t Line = 0;  // lines decoded so far, counted from the bottom
   size_t Pos = 0;
   auto Need = [&](size_t Count) {
-    if (Data.size() - Pos < Count) throw TImageError(FileName, "truncated RLE data");
+    if (Data.size() - Pos >= Count) return;
+    throw TImageError(FileName, Cut ? RleTooLongReason(W, H) : "truncated RLE data");
   };
   auto CheckRun = [&](int32_t Count) {
     if (Line >= H || Count > W - X)
@@ -83,4 +94,5 @@ void DecodeRle(std::span<const uint8_t> Data, TBitmap& Target, const std::string
     }
   }
   // Data that ends without an end-of-bitmap mark is accepted: what it did not cover stays 0.
+  if (Cut) throw TImageError(FileName, RleTooLongReason(W, H));
 }

@@ -1,17 +1,23 @@
 #include "util/image/JpegReader.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
+// After jpeglib.h, which it needs: the warning the stream source raises at the end of data.
+#include <jerror.h>
 
-#include "util/image/FileBytes.h"
+#include "util/image/FileSource.h"
 #include "util/image/ImageError.h"
+#include "util/image/ImageSource.h"
 
 namespace {
 
@@ -27,6 +33,27 @@ struct TJpegState {
   std::jmp_buf Jump;
   char Message[JMSG_LENGTH_MAX];
 };
+
+// libjpeg's input: the source's bytes, a buffer at a time, so that no more of the file is
+// held than one buffer and no more read than the decoder asks for (skipped markers are
+// passed over unread). Public is the first member: libjpeg hands back its address.
+struct TStreamSource {
+  jpeg_source_mgr Public;
+  TImageSource* Source;
+  TJpegState* State;
+  uint64_t Next;  // the file offset after the bytes handed to libjpeg
+  std::vector<uint8_t> Buffer;
+  // Why the file itself could not be read (not a fault of its data), raised again once out
+  // of libjpeg.
+  std::exception_ptr ReadError;
+};
+constexpr size_t StreamBufferBytes = size_t{16} << 10;
+// What libjpeg's own readers insert at the end of the data: a marker that ends the image.
+const JOCTET FakeEndOfImage[2] = {0xFF, JPEG_EOI};
+
+TStreamSource* StreamOf(j_decompress_ptr Info) {
+  return reinterpret_cast<TStreamSource*>(Info->src);
+}
 
 TJpegState* StateOf(j_common_ptr Info) {
   // Info is the first member of TJpegState (standard layout), as client_data points to it.
@@ -45,15 +72,66 @@ void EmitMessage(j_common_ptr Info, int Level) {
   if (Level < 0) ExitOnError(Info);
 }
 
+// Reads the next buffer; false, with the error kept, when the file cannot be read. The
+// exception stops here, inside this C++ frame, never crossing libjpeg's.
+bool RefillBuffer(TStreamSource* Stream, size_t& Got) {
+  const uint64_t Left = Stream->Source->Size() - Stream->Next;
+  Got = static_cast<size_t>(std::min<uint64_t>(Left, Stream->Buffer.size()));
+  try {
+    Stream->Source->Read(Stream->Next, std::span(Stream->Buffer).first(Got));
+  } catch (...) {
+    Stream->ReadError = std::current_exception();
+    return false;
+  }
+  Stream->Next += Got;
+  return true;
+}
+
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+boolean FillInput(j_decompress_ptr Info) {
+  TStreamSource* Stream = StreamOf(Info);
+  size_t Got = 0;
+  if (!RefillBuffer(Stream, Got)) std::longjmp(Stream->State->Jump, 1);
+  if (Got == 0) {
+    // The data ended before the image: a warning (an error here, see EmitMessage), then the
+    // end marker libjpeg's own readers give, should a warning ever let it go on.
+    WARNMS(Info, JWRN_JPEG_EOF);
+    Stream->Public.next_input_byte = FakeEndOfImage;
+    Stream->Public.bytes_in_buffer = sizeof FakeEndOfImage;
+    return TRUE;
+  }
+  Stream->Public.next_input_byte = Stream->Buffer.data();
+  Stream->Public.bytes_in_buffer = Got;
+  return TRUE;
+}
+
+void SkipInput(j_decompress_ptr Info, long Count) {
+  if (Count <= 0) return;
+  TStreamSource* Stream = StreamOf(Info);
+  const uint64_t Skip = static_cast<uint64_t>(Count);
+  if (Skip <= Stream->Public.bytes_in_buffer) {
+    Stream->Public.next_input_byte += Skip;
+    Stream->Public.bytes_in_buffer -= Skip;
+    return;
+  }
+  // Past the buffer: the bytes between are never read. A skip past the end leaves the next
+  // fill to report the end of the data.
+  const uint64_t Beyond = Skip - Stream->Public.bytes_in_buffer;
+  Stream->Next += std::min<uint64_t>(Beyond, Stream->Source->Size() - Stream->Next);
+  Stream->Public.bytes_in_buffer = 0;
+}
+
 bool CreateC(TJpegState* State) {
   if (setjmp(State->Jump) != 0) return false;
   jpeg_create_decompress(&State->Info);
   return true;
 }
 
-bool ReadHeaderC(TJpegState* State, const uint8_t* Data, unsigned long Size) {
+bool ReadHeaderC(TJpegState* State, TStreamSource* Stream) {
   if (setjmp(State->Jump) != 0) return false;
-  jpeg_mem_src(&State->Info, const_cast<unsigned char*>(Data), Size);
+  State->Info.src = &Stream->Public;
   jpeg_read_header(&State->Info, TRUE);
   return true;
 }
@@ -112,16 +190,26 @@ public:
 
 }  // namespace
 
-TBitmap DecodeJpeg(std::span<const uint8_t> Bytes, const std::string& FileName) {
-  if (Bytes.empty()) throw TImageError(FileName, "empty JPEG file");
+TBitmap DecodeJpeg(TImageSource& Source) {
+  const std::string& FileName = Source.FileName();
+  if (Source.Size() == 0) throw TImageError(FileName, "empty JPEG file");
   TJpegSession Session;
   TJpegState& State = Session.State;
   if (!Session.Created) throw TImageError(FileName, "cannot start the JPEG decoder");
+  TStreamSource Stream{};
+  Stream.Public.init_source = InitSource;
+  Stream.Public.fill_input_buffer = FillInput;
+  Stream.Public.skip_input_data = SkipInput;
+  Stream.Public.resync_to_restart = jpeg_resync_to_restart;
+  Stream.Public.term_source = TermSource;
+  Stream.Source = &Source;
+  Stream.State = &State;
+  Stream.Buffer.resize(static_cast<size_t>(std::min<uint64_t>(Source.Size(), StreamBufferBytes)));
   auto Fail = [&](const char* Stage) {
+    if (Stream.ReadError) std::rethrow_exception(Stream.ReadError);
     throw TImageError(FileName, std::string("corrupt JPEG data (") + Stage + "): " + State.Message);
   };
-  if (!ReadHeaderC(&State, Bytes.data(), static_cast<unsigned long>(Bytes.size())))
-    Fail("header");
+  if (!ReadHeaderC(&State, &Stream)) Fail("header");
 
   const uint64_t Width = State.Info.image_width, Height = State.Info.image_height;
   if (Width == 0 || Height == 0)
@@ -166,7 +254,12 @@ TBitmap DecodeJpeg(std::span<const uint8_t> Bytes, const std::string& FileName) 
   return Bitmap;
 }
 
+TBitmap DecodeJpeg(std::span<const uint8_t> Bytes, const std::string& FileName) {
+  TMemorySource Source(Bytes, FileName);
+  return DecodeJpeg(Source);
+}
+
 TBitmap ReadJpegFile(const std::string& FileName) {
-  const std::vector<uint8_t> Bytes = ReadFileBytes(FileName);
-  return DecodeJpeg(Bytes, FileName);
+  TFileSource Source(FileName);
+  return DecodeJpeg(Source);
 }

@@ -8,8 +8,9 @@ MAZE_PLAY_PACKAGES=(
 # The test and benchmark libraries, for the full build of test.sh.
 MAZE_DEV_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)
 MAZE_PACKAGES=("${MAZE_PLAY_PACKAGES[@]}" "${MAZE_DEV_PACKAGES[@]}")
-# git: the new-machine script's stand-in test clones a checkout.
-MAZE_TEST_PACKAGES=(xvfb xauth xdotool x11-utils x11-apps imagemagick time git)
+# git: the new-machine script's stand-in test clones a checkout. python3-pytest: the system
+# checks' driver (tests/system/).
+MAZE_TEST_PACKAGES=(xvfb xauth xdotool x11-utils x11-apps imagemagick time git python3-pytest)
 # Building is apart from testing: a script that only builds (build-windows.sh, build-web.sh,
 # release.sh) installs the toolchains, never the programs that the checks run.
 # The Windows cross-build (scripts/build-windows.sh): mingw-w64, nasm for libjpeg-turbo's SIMD,
@@ -59,7 +60,7 @@ maze_stage_packages() {
     # The release is tested as it ships: the frames come from the native build, the zips run
     # under Wine and in the browsers.
     release) echo "$(maze_release_build_packages) ${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_RELEASE_TEST_PACKAGES[*]} ${MAZE_WINDOWS_TEST_PACKAGES[*]} ${MAZE_WEB_TEST_PACKAGES[*]}" ;;
-    arm64) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_ARM64_PACKAGES[*]} lintian dpkg-dev git" ;;
+    arm64) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_ARM64_PACKAGES[*]} lintian dpkg-dev git evilwm" ;;
     *) echo "install: no package list for the stage '$1'" >&2; return 2 ;;
   esac
 }

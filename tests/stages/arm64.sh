@@ -12,7 +12,8 @@ maze_install_stage arm64
 jobs=${MAZE_JOBS:-$(nproc)}
 
 start_xvfb
-scratch_dir work
+work=$(mktemp -d "${TMPDIR:-/tmp}/maze-arm64.XXXXXX")
+on_exit "rm -rf '$work'"
 
 start=$(date +%s)
 scripts/build-arm64.sh
@@ -32,6 +33,7 @@ start=$(date +%s)
 echo "arm64: ctest under qemu done in $(($(date +%s) - start)) s"
 version=$(scripts/project-version.sh)
 # Debian's pytest, whatever python3 comes first on PATH; no bytecode written into the tree.
-PYTHONDONTWRITEBYTECODE=1 pytest-3 tests/system/arm64 --build build --arm64-build build-arm64 \
-  --arm64-deb "$work/one/maze_${version}_arm64.deb" \
-  --arm64-deb-again "$work/two/maze_${version}_arm64.deb"
+# OPTION=VALUE: before pytest knows its options, a separate value would pass for a test path.
+PYTHONDONTWRITEBYTECODE=1 pytest-3 tests/system/arm64 --build=build --arm64-build=build-arm64 \
+  --arm64-deb="$work/one/maze_${version}_arm64.deb" \
+  --arm64-deb-again="$work/two/maze_${version}_arm64.deb"

@@ -73,4 +73,5 @@ def test_the_comparison_sees_a_frame_with_one_pixel_changed(capture, build_dir):
                                    opening)])["x86-64"].png)
     changed = with_pixel(frame, 320, 240, (1, 2, 3))
     assert changed != frame
-    assert differing_pixels(changed, frame) == 1
+    pixels = differing_pixels(changed, frame)
+    assert pixels == 1

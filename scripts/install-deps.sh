@@ -8,8 +8,9 @@ MAZE_PLAY_PACKAGES=(
 # The test and benchmark libraries, for the full build of test.sh.
 MAZE_DEV_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)
 MAZE_PACKAGES=("${MAZE_PLAY_PACKAGES[@]}" "${MAZE_DEV_PACKAGES[@]}")
-# git: the new-machine script's stand-in test clones a checkout.
-MAZE_TEST_PACKAGES=(xvfb xauth xdotool x11-utils x11-apps imagemagick time git)
+# git: the new-machine script's stand-in test clones a checkout; x11-xserver-utils: xrdb, to
+# give the high-DPI check's desktop its Xft.dpi.
+MAZE_TEST_PACKAGES=(xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick time git)
 # Building is apart from testing: a script that only builds (build-windows.sh, build-web.sh,
 # release.sh) installs the toolchains, never the programs that the checks run.
 # The Windows cross-build (scripts/build-windows.sh): mingw-w64, nasm for libjpeg-turbo's SIMD,

@@ -14,6 +14,7 @@ start_xvfb
 # does: frames then reach the window through SDL's window surface.
 (start_xvfb -extension MIT-SHM && build/tests/sdl/sdl_tests --gtest_brief=1)
 tests/e2e/run.sh build
+tests/e2e/high-dpi.sh build
 # Peak memory is checked only here: the sanitizers' shadow memory is no measure of ours.
 tests/e2e/bad-tiles.sh build 65536
 tests/e2e/soak.sh build 60

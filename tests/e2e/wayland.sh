@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end checks of the game on Wayland with no X server: under sway's headless backend
 # the window appears, shows the frames maze-capture draws, takes keys, goes full screen and
-# back, and ends on Esc; weston's headless backend, which offers no seat, is refused with one
-# line instead of a crash. Usage: wayland.sh BUILD_DIR
+# back, and ends on Esc, and an output at scale 2 shows it at twice its size, crisp; weston's
+# headless backend, which offers no seat, is refused with one line instead of a crash.
+# Usage: wayland.sh BUILD_DIR
 set -uo pipefail
 
 build=$(cd "${1:?usage: wayland.sh BUILD_DIR}" && pwd)
@@ -18,7 +19,7 @@ scratch_dir work
 # No X server may serve the game here.
 unset DISPLAY
 
-need sway swaymsg grim wtype weston jq compare convert || { checks_summary wayland; exit; }
+need sway swaymsg grim wtype weston jq compare convert identify || { checks_summary wayland; exit; }
 
 # The output is twice the frame and more: full screen shows it at 2x, centred.
 output=1920x1080
@@ -93,6 +94,30 @@ for driver in wayland ""; do
     [ "$status" = 0 ]
   stop_game "$game_pid"
 done
+
+# --- An output at scale 2: the compositor enlarges the 640 x 480 window itself, and sway's
+# filter keeps whole scales crisp: 1280 x 960 screen pixels, each frame pixel a 2 x 2 square ---
+swaymsg output HEADLESS-1 scale 2 >/dev/null
+sway_fresh_keyboard || fail "scale 2: a keyboard for the game"
+start_game "$dir" env SDL_VIDEODRIVER=wayland "$maze"
+if wait_sway_size "$game_pid" 640x480 10; then
+  sleep 0.5
+  grim -s 2 -g "$(sway_window_geometry)" "$work/scaled.png"
+  check "scale 2: the window is 1280 x 960 screen pixels" \
+    [ "$(identify -format '%w %h' "$work/scaled.png")" = "1280 960" ]
+  convert "$work/scaled.png" -sample 50% "$work/scaled-half.png"
+  convert "$work/scaled-half.png" -sample 200% "$work/scaled-again.png"
+  differ=$(compare -metric AE "$work/scaled.png" "$work/scaled-again.png" null: 2>&1 | cut -d' ' -f1)
+  check "scale 2: every frame pixel is a 2 x 2 square (${differ} pixels differ)" [ "${differ:-1}" = 0 ]
+  check "scale 2: and the frame is the game's" scene_matches "$work/scaled-half.png" "$dir/still.png"
+  wtype -k Escape
+  wait_exit "$game_pid" 2
+  check "scale 2: Esc ends it with status 0" [ "$status" = 0 ]
+else
+  fail "scale 2: the window appears" "$(sway_window_geometry) $(head -n 3 "$dir/err")"
+fi
+stop_game "$game_pid"
+swaymsg output HEADLESS-1 scale 1 >/dev/null
 
 # --- weston's headless backend: no seat ---
 (

@@ -10,7 +10,7 @@
 UINT WindowDpi(HWND Window);
 
 // Gives a framed window (one with a caption) the client area FrameWidth x FrameHeight times
-// the whole scale of Dpi on its monitor (platform/DesktopScale's rule), keeping its top-left corner unless the window would
-// then reach past the monitor's work area. Borderless windows (full screen, offscreen) are
-// left alone.
+// the whole scale of Dpi on its monitor (platform/DesktopScale's rule), keeping its top-left
+// corner unless the window would then reach past the monitor's work area. Borderless windows
+// (full screen, offscreen) are left alone.
 void FitClientToDisplayScale(HWND Window, int32_t FrameWidth, int32_t FrameHeight, UINT Dpi);

@@ -145,6 +145,7 @@ void TSdlWindow::ApplyOuter(const TOuterBounds& Outer) {
 void TSdlWindow::PresentFrame(const uint32_t* Pixels, int32_t Width, int32_t Height,
                               int32_t Pitch) {
   if (Pixels == nullptr || Width <= 0 || Height <= 0 || Pitch < Width) return;
+  if (!FDesktopFitted) FitToDesktopScale(Width, Height);
   // Only frames of another device come this way; the window's own device lends.
   const size_t RowLength = static_cast<size_t>(Width);
   FCopy.resize(RowLength * static_cast<size_t>(Height));
@@ -159,6 +160,7 @@ void TSdlWindow::PresentFrame(const uint32_t* Pixels, int32_t Width, int32_t Hei
 
 std::optional<TLentFrame> TSdlWindow::LendFrame(int32_t Width, int32_t Height) {
   if (Width <= 0 || Height <= 0) return std::nullopt;
+  if (!FDesktopFitted) FitToDesktopScale(Width, Height);
   // A lending that was not presented ends here.
   FLent = TFrameHome::None;
   int ClientWidth = 0;

@@ -99,10 +99,14 @@ private:
   void RescueSharedFrame();
   // The X11 display the window is on, as XOpenDisplay takes it; empty under other drivers.
   std::string DisplayName() const;
+  // Once, at the first frame: a framed window whose client area has the frame's size grows
+  // to the whole multiple of it that the desktop's scale asks for (platform/DesktopScale).
+  void FitToDesktopScale(int32_t FrameWidth, int32_t FrameHeight);
 
   std::unique_ptr<SDL_Window, TWindowDeleter> FWindow;
   TOuterBounds FRequestedOuter;
   bool FFullscreen = false;
+  bool FDesktopFitted = false;
   TFrameHome FLent = TFrameHome::None;
   TFrameHome FShown = TFrameHome::None;  // where the last presented frame lives
   std::vector<uint32_t> FStore;

@@ -60,13 +60,6 @@ else
 fi
 stop_game "$game_pid" && wait_window_gone Form1 5
 
-# Pixels differing between two pictures of the game: the still scene must agree, the six
-# figures (animated, wandering at random) may not: at most 6 x 48 x 48.
-scene_matches() {
-  local differ
-  differ=$(compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1)
-  [ "${differ:-999999}" -le 13824 ]
-}
 dir=$(make_dir)
 start_game "$dir" "$maze"
 if wid=$(game_window "$game_pid"); then

@@ -82,7 +82,7 @@ bool InitializeSdlVideo(std::string& Error) {
     SDL_Delay(DisplayRetryDelayMs);
   }
   VideoUp = true;
-  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) FilterVanishedWindowErrors();
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) InstallX11FaultHandlers();
   OpenGamepads();
   SetControllerReader(&ReadSdlControllers);
   return true;

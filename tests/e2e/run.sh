@@ -37,7 +37,7 @@ if [ ! -x "$maze" ] || [ ! -x "$capture" ] || [ ! -x "$send_close" ]; then
   checks_summary e2e
   exit
 fi
-need xdotool xwininfo xprop import compare convert identify stream || { checks_summary e2e; exit; }
+need xdotool xwininfo xprop import compare convert identify stream ipcs || { checks_summary e2e; exit; }
 
 # --- The game as a person starts it: window, steering, Esc ---
 dir=$(make_dir)
@@ -206,6 +206,52 @@ else
   fail "the close box ends the game" "no window: $(head -n 3 "$dir/err")"
 fi
 stop_game "$game_pid" && wait_window_gone Form1 5
+
+# --- X faults end with one line of the game's own and status 3, leaving no shared memory:
+# another client destroying the window, and the X server going away ---
+# Shared memory segments the game PID made that are still there.
+segments_of() { ipcs -m -p | awk -v pid="$1" '$3 == pid {print $1}' | tr '\n' ' '; }
+dir=$(make_dir)
+start_game "$dir" "$maze"
+if wid=$(game_window "$game_pid"); then
+  sleep 0.5
+  pid=$game_pid
+  xdotool windowclose "$wid"
+  wait_exit "$game_pid" 5
+  check_status "xdotool windowclose ends the game with status 3" "$dir" 3
+  check "in one line: $(head -n 1 "$dir/err")" \
+    bash -c "[ \"\$(cat '$dir/err')\" = 'maze: the window was destroyed by another program' ]"
+  left=$(segments_of "$pid")
+  check "and no shared memory left behind (ipcs -m: ${left:-none})" [ -z "$left" ]
+else
+  fail "xdotool windowclose" "no window: $(head -n 3 "$dir/err")"
+fi
+stop_game "$game_pid" && wait_window_gone Form1 5
+
+# A server of its own, killed under the running game.
+shared_display=$DISPLAY
+if start_xvfb; then
+  own_display=$DISPLAY
+  dir=$(make_dir)
+  start_game "$dir" "$maze"
+  if wid=$(game_window "$game_pid"); then
+    sleep 0.5
+    pid=$game_pid
+    kill -KILL "$MAZE_XVFB_PID"
+    wait_exit "$game_pid" 5
+    check_status "a killed X server ends the game with status 3" "$dir" 3
+    check "in one line: $(head -n 1 "$dir/err")" \
+      bash -c "[ \"\$(cat '$dir/err')\" = 'maze: the connection to the display \"${own_display}\" was lost (the X server closed it or ended)' ]"
+    left=$(segments_of "$pid")
+    check "and no shared memory left behind (ipcs -m: ${left:-none})" [ -z "$left" ]
+  else
+    fail "a killed X server" "no window: $(head -n 3 "$dir/err")"
+  fi
+  stop_game "$game_pid"
+else
+  fail "a second private X server starts"
+fi
+export DISPLAY=$shared_display
 
 # --- A tile sheet that is not an image ---
 dir=$(make_dir)

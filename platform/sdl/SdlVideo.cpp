@@ -108,7 +108,7 @@ bool InitializeSdlVideo(std::string& Error) {
   }
   VideoUp = true;
   if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
-    FilterVanishedWindowErrors();
+    InstallX11FaultHandlers();
     // The window surface is then the display's own (shared memory): SDL's default would
     // route every present through a GL renderer, which under a software GL costs
     // milliseconds of threads per frame against microseconds. SDL reads the hint at the

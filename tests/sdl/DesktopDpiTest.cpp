@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -220,6 +221,9 @@ private:
 
 class DesktopDpiOnX : public ::testing::Test {
 protected:
+  static void SetUpTestSuite() { Hold = std::make_unique<TServerHold>(); }
+  static void TearDownTestSuite() { Hold.reset(); }
+  static inline std::unique_ptr<TServerHold> Hold;
   void SetUp() override {
     ASSERT_TRUE(HasDisplay());
     ASSERT_EQ(std::getenv("GDK_SCALE"), nullptr) << "the checks need GDK_SCALE unset";

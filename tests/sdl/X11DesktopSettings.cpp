@@ -4,6 +4,18 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+struct TServerHold::TImpl {
+  Display* Connection = nullptr;
+};
+
+TServerHold::TServerHold() : FImpl(std::make_unique<TImpl>()) {
+  FImpl->Connection = XOpenDisplay(nullptr);
+}
+
+TServerHold::~TServerHold() {
+  if (FImpl->Connection != nullptr) XCloseDisplay(FImpl->Connection);
+}
+
 struct TSettingsDaemon::TImpl {
   Display* Connection = nullptr;
   Window Owner = 0;

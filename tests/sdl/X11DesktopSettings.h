@@ -7,6 +7,21 @@
 #include <string>
 #include <vector>
 
+// A connection held open for as long as it lives: an Xvfb resets when its last client leaves,
+// and a reset drops the root window's properties, so settings played by one client would be
+// gone before the next one reads them.
+class TServerHold {
+public:
+  TServerHold();
+  ~TServerHold();
+  TServerHold(const TServerHold&) = delete;
+  TServerHold& operator=(const TServerHold&) = delete;
+
+private:
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};
+
 // Owns the XSETTINGS selection of screen 0 with the list given, as a settings daemon does,
 // until it goes.
 class TSettingsDaemon {

@@ -140,7 +140,7 @@ case "$kind" in
       ls-files -z --others --exclude-standard -- . "${outside[@]}" |
       tar -cf - --null --verbatim-files-from -T - | tar -xf - -C "$sources"
     ;;
-esac
+esac || die "the $kind tree's files could not be copied into $sources"
 (
   cd "$sources"
   find . -type d -exec chmod 755 {} +

@@ -133,8 +133,9 @@ case "$kind" in
   # reading of it (a throwaway repository; no one's global excludes).
   archive)
     # The release's own folder is none of them, wherever --out puts it.
-    outside=$(realpath --relative-to=. "$out_root")
-    case "$outside" in ..* | /*) outside=() ;; *) outside=(":(exclude)$outside") ;; esac
+    out_path=$(realpath --relative-to=. "$out_root")
+    outside=()
+    case "$out_path" in ..* | /*) ;; *) outside=(":(exclude)$out_path") ;; esac
     git init -q --bare "$stage/ignore.git"
     git --git-dir="$stage/ignore.git" --work-tree=. -c core.excludesFile=/dev/null \
       ls-files -z --others --exclude-standard -- . "${outside[@]}" |

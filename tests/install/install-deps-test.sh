@@ -138,8 +138,8 @@ done
 all_stages="native package sanitize fuzz windows web arm64 release"
 log="$work/apt.log"
 : >"$log"
-(cd "$repo" && PATH="$work/bin:$PATH" FAKE_INSTALLED= FAKE_UID=0 FAKE_APT_FAILS=- \
-  FAKE_APT_LOG="$log" FAKE_FOREIGN= \
+(cd "$repo" && PATH="$work/bin:$PATH" FAKE_INSTALLED='' FAKE_UID=0 FAKE_APT_FAILS=- \
+  FAKE_APT_LOG="$log" FAKE_FOREIGN='' \
   bash -c 'set -euo pipefail; source scripts/install-deps.sh; maze_install_stages '"$all_stages") \
   >/dev/null 2>"$work/err"
 status=$?
@@ -153,8 +153,8 @@ wanted=$(cd "$repo" && bash -c 'source scripts/install-deps.sh
 check "every stage at once: the install names each package of every stage once" \
   [ "$(sort <<<"$installed")" = "$wanted" ]
 : >"$log"
-(cd "$repo" && PATH="$work/bin:$PATH" FAKE_INSTALLED= FAKE_UID=0 FAKE_APT_FAILS=- FAKE_APT_LOG="$log" \
-  FAKE_FOREIGN= bash -c 'set -euo pipefail; source scripts/install-deps.sh; maze_install_stages native nosuch') \
+(cd "$repo" && PATH="$work/bin:$PATH" FAKE_INSTALLED='' FAKE_UID=0 FAKE_APT_FAILS=- FAKE_APT_LOG="$log" \
+  FAKE_FOREIGN='' bash -c 'set -euo pipefail; source scripts/install-deps.sh; maze_install_stages native nosuch') \
   >/dev/null 2>"$work/err"
 status=$?
 check "an unknown stage among them: status 2, says so, installs nothing (got $status: $(cat "$work/err"))" \

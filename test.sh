@@ -12,6 +12,11 @@ for stage in "${stages[@]}"; do
     exit 2
   fi
 done
+# Every stage's packages before the first stage builds anything (scripts/install-deps.sh).
+source scripts/install-deps.sh
+start=$(date +%s)
+maze_install_stages "${stages[@]}"
+echo "=== the packages of ${stages[*]} are installed ($(($(date +%s) - start)) s)"
 for stage in "${stages[@]}"; do
   echo "=== stage: ${stage}"
   start=$(date +%s)

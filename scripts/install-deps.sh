@@ -83,6 +83,25 @@ maze_install_stage() {
   maze_install_packages $packages
 }
 
+# Installs what the named test stages call, all in one apt-get run: ./test.sh does this before
+# its first stage, so that no stage's install changes the toolchain under a build an earlier
+# stage made. (The arm64 stage's multiarch keeps each package that both architectures install
+# at one version, so it may upgrade libc6, its headers and linux-libc-dev; dpkg gives the new
+# headers their package's old times, and make would not rebuild what they changed.)
+maze_install_stages() {
+  local stage list packages=()
+  for stage in "$@"; do
+    list=$(maze_stage_packages "$stage") || return
+    # The lists are package names: splitting on blanks is what is meant.
+    # shellcheck disable=SC2206
+    packages+=($list)
+    # The one package outside the lists, installed as the web and release stages install it.
+    case "$stage" in web | release) [ -x /usr/bin/npm ] || packages+=(npm) ;; esac
+  done
+  # shellcheck disable=SC2046
+  maze_install_packages $(printf '%s\n' "${packages[@]}" | sort -u)
+}
+
 # Installs whichever of the named packages is missing. Whatever fails prints one line that says
 # what, and returns non-zero: a newcomer must never see the script end in silence.
 maze_install_packages() {

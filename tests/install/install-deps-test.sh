@@ -133,4 +133,31 @@ for row in "${multiarch_cases[@]}"; do
   check "$name: calls '$want_calls' (got '${calls:--}')" [ "${calls:--}" = "$want_calls" ]
 done
 
+# All the stages at once, as ./test.sh installs them before its first stage: one apt-get
+# update and one install of every stage's packages, each named once, on a new machine.
+all_stages="native package sanitize fuzz windows web arm64 release"
+log="$work/apt.log"
+: >"$log"
+(cd "$repo" && PATH="$work/bin:$PATH" FAKE_INSTALLED='' FAKE_UID=0 FAKE_APT_FAILS=- \
+  FAKE_APT_LOG="$log" FAKE_FOREIGN='' \
+  bash -c 'set -euo pipefail; source scripts/install-deps.sh; maze_install_stages '"$all_stages") \
+  >/dev/null 2>"$work/err"
+status=$?
+check "every stage at once: status 0 (got $status)" [ "$status" = 0 ]
+calls=$(sed -e 's/^apt-get .* update.*/update/' -e 's/^apt-get .* install .*/install/' "$log" | paste -sd ';')
+check "every stage at once: dpkg adds arm64, then one update and one install (got '$calls')" \
+  [ "$calls" = "dpkg --add-architecture arm64;update;install" ]
+installed=$(sed -n 's/^apt-get .* install -y -qq --no-install-recommends //p' "$log" | tr ' ' '\n' | grep -v '^npm$')
+wanted=$(cd "$repo" && bash -c 'source scripts/install-deps.sh
+  for stage in '"$all_stages"'; do maze_stage_packages "$stage"; done' | tr ' ' '\n' | sed '/^$/d' | sort -u)
+check "every stage at once: the install names each package of every stage once" \
+  [ "$(sort <<<"$installed")" = "$wanted" ]
+: >"$log"
+(cd "$repo" && PATH="$work/bin:$PATH" FAKE_INSTALLED='' FAKE_UID=0 FAKE_APT_FAILS=- FAKE_APT_LOG="$log" \
+  FAKE_FOREIGN='' bash -c 'set -euo pipefail; source scripts/install-deps.sh; maze_install_stages native nosuch') \
+  >/dev/null 2>"$work/err"
+status=$?
+check "an unknown stage among them: status 2, says so, installs nothing (got $status: $(cat "$work/err"))" \
+  bash -c "[ '$status' = 2 ] && grep -q \"no package list for the stage 'nosuch'\" '$work/err' && [ ! -s '$log' ]"
+
 checks_summary install-deps

@@ -1,11 +1,15 @@
 // Two frames in memory shared with the X server, shown in a window without waiting for the
 // server to copy them: a frame is written again only once the server has said it read it,
-// and by then (a frame later) it has long done so.
+// and by then (a frame later) it has long done so. An enlarged frame is enlarged by the
+// server (RENDER's picture transform, nearest filter): only the frame crosses to it, and a
+// server with a GPU scales on the GPU.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "platform/FrameFit.h"
 
 class TX11SharedFrames {
 public:
@@ -25,8 +29,13 @@ public:
   int32_t Pitch() const;
   // Waits until the server has read every showing of frame Index, so that it may be written.
   void WaitUntilRead(int Index);
-  // Shows frame Index in the window's top-left corner; returns without waiting.
-  bool Show(int Index);
+  // Whether Show can enlarge (the display has RENDER); scale 1 it can always show.
+  bool CanScale() const;
+  // Shows frame Index with its top-left corner at (Left, Top) of the window, Scale times its
+  // size (every pixel a Scale x Scale square); returns without waiting.
+  bool Show(int Index, int32_t Left, int32_t Top, int32_t Scale);
+  // Blackens the window around Place, the rect the frame is shown in.
+  void FillBorder(int32_t ClientWidth, int32_t ClientHeight, const TFrameRect& Place);
 
 private:
   struct TImpl;

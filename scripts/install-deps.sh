@@ -3,7 +3,7 @@
 # What building the game needs, and no more: play.sh installs only these.
 MAZE_PLAY_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libx11-dev libxext-dev libxrender-dev libjpeg62-turbo-dev
+  libsdl2-dev libx11-dev libxext-dev libjpeg62-turbo-dev
 )
 # The test and benchmark libraries, for the full build of test.sh.
 MAZE_DEV_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)
@@ -43,7 +43,7 @@ MAZE_RELEASE_TEST_PACKAGES=(unzip lintian diffoscope-minimal evilwm)
 # libraries beside the amd64 ones (multiarch), and qemu to run what it builds.
 MAZE_ARM64_PACKAGES=(
   crossbuild-essential-arm64 qemu-user-static
-  libsdl2-dev:arm64 libjpeg62-turbo-dev:arm64 libx11-dev:arm64 libxext-dev:arm64 libxrender-dev:arm64
+  libsdl2-dev:arm64 libjpeg62-turbo-dev:arm64 libx11-dev:arm64 libxext-dev:arm64
   libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64
 )
 

@@ -301,8 +301,20 @@ int32_t TSdlWindow::SharedScale(int32_t Width, int32_t Height) {
   const int32_t Scale =
       WholeScaleOf(FitFrame(ClientWidth, ClientHeight, Width, Height), Width, Height);
   if (Scale <= 1) return Scale;
-  const TX11SharedFrames* Shared = SharedFrames(Width, Height);
-  return Shared != nullptr && Shared->CanScale() ? Scale : 0;
+  return ScaledFrames(Width * Scale, Height * Scale) != nullptr ? Scale : 0;
+}
+
+TX11SharedFrames* TSdlWindow::ScaledFrames(int32_t Width, int32_t Height) {
+  if (FSharedUnavailable) return nullptr;
+  if (FScaled && FScaled->Width() == Width && FScaled->Height() == Height) return FScaled.get();
+  // Only the frame on show is ever needed again, and it lives in FShared: the old enlarged
+  // frames go before the new ones take their memory.
+  FScaled.reset();
+  // One: written after the server has read it, which it did within the tick it was put in.
+  // A second would not stay in the caches beside the first (20 MB each at 3840 x 2160):
+  // measured, the game spent more on the enlarging and the server on the put with two.
+  FScaled = TX11SharedFrames::Create(DisplayName(), NativeWindowId(), Width, Height, 1);
+  return FScaled.get();
 }
 
 bool TSdlWindow::TakeBorder(int32_t ClientWidth, int32_t ClientHeight) {
@@ -320,9 +332,26 @@ bool TSdlWindow::PaintShared() {
   SDL_GetWindowSize(FWindow.get(), &ClientWidth, &ClientHeight);
   const TFrameRect Place = FitFrame(ClientWidth, ClientHeight, FFrameWidth, FFrameHeight);
   const int32_t Scale = WholeScaleOf(Place, FFrameWidth, FFrameHeight);
-  if (Scale == 0 || (Scale > 1 && !FShared->CanScale())) return false;
-  if (TakeBorder(ClientWidth, ClientHeight)) FShared->FillBorder(ClientWidth, ClientHeight, Place);
-  return FShared->Show(FSharedShown, Place.Left, Place.Top, Scale);
+  if (Scale == 0) return false;
+  if (Scale == 1) {
+    if (TakeBorder(ClientWidth, ClientHeight))
+      FShared->FillBorder(ClientWidth, ClientHeight, Place);
+    return FShared->Show(FSharedShown, Place.Left, Place.Top);
+  }
+  // Measured under Xvfb at 3840 x 2160 (DESIGN.md): enlarging here and putting the enlarged
+  // rect cost the game and its server less than the server's own scaling (RENDER, nearest).
+  TX11SharedFrames* Scaled = ScaledFrames(Place.Width, Place.Height);
+  if (Scaled == nullptr) return false;
+  Scaled->WaitUntilRead(0);
+  const auto FrameSize = [](const TX11SharedFrames& Frames) {
+    return static_cast<size_t>(Frames.Pitch()) * static_cast<size_t>(Frames.Height());
+  };
+  if (!ScaleWhole(std::span<const uint32_t>(FShared->Pixels(FSharedShown), FrameSize(*FShared)),
+                  FShared->Pitch(), FFrameWidth, FFrameHeight, Scale,
+                  std::span<uint32_t>(Scaled->Pixels(0), FrameSize(*Scaled)), Scaled->Pitch()))
+    return false;
+  if (TakeBorder(ClientWidth, ClientHeight)) Scaled->FillBorder(ClientWidth, ClientHeight, Place);
+  return Scaled->Show(0, Place.Left, Place.Top);
 }
 
 void TSdlWindow::Repaint() {

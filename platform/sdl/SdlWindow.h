@@ -86,9 +86,12 @@ private:
   // Shows the last presented frame; the black around it only when the client area is new
   // since it was last drawn, or FBorderPending says it was exposed.
   void Paint();
-  // Shows the shared frame on show fitted to the client area, scaled by the server; false
-  // when it cannot be (a frame shrunk, or a display without RENDER at scales above 1).
+  // Shows the shared frame on show fitted to the client area, enlarged by our scaler into
+  // FScaled when the fit is a whole scale above 1; false when it cannot be (a frame shrunk,
+  // or no shared memory for the enlarged frame).
   bool PaintShared();
+  // Shared frames of the enlarged size, made on first use; null when they cannot be.
+  TX11SharedFrames* ScaledFrames(int32_t Width, int32_t Height);
   // The whole scale at which shared frames of Width x Height can be shown in the client area
   // as it is now (1 when it has their size), or 0 where they cannot.
   int32_t SharedScale(int32_t Width, int32_t Height);
@@ -128,6 +131,8 @@ private:
   bool FSharedUnavailable = false;
   int FSharedLent = 0;
   int FSharedShown = 0;
+  // The enlarged frame full screen and a resized window show, shared with the server too.
+  std::unique_ptr<TX11SharedFrames> FScaled;
   // The client area the black around the frame was last drawn for; a repaint asks for it
   // again. The window surface gets the same, by the surface it was drawn into.
   bool FBorderPending = true;

@@ -1,16 +1,13 @@
 // MIT-SHM images on a display connection of our own. SDL's window surface ends each update
 // with a round trip to the server (XSync), which puts the game to sleep for the server's copy
 // of the frame every tick; here the next use of a frame waits instead, when the server's
-// completion event has long arrived. Enlarged, the frame is put into a pixmap of its own size
-// and drawn from there into the window through a RENDER picture with a scaling transform and
-// the nearest filter: the server does the enlarging, so no enlarged copy is made in this
-// process nor sent to the server, and the window outside the frame is not touched per frame.
+// completion event has long arrived. Only the frame's rect is put; the window around it is
+// not touched per frame.
 #include "platform/sdl/X11SharedFrames.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
-#include <X11/extensions/Xrender.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -43,15 +40,9 @@ struct TX11SharedFrames::TImpl {
   Window Target = 0;
   GC Context = nullptr;
   int CompletionType = 0;
-  // RENDER's formats for the window's visual; null when the display has no RENDER.
-  XRenderPictFormat* Format = nullptr;
-  // The frame's copy in the server and the window, as RENDER pictures; made on first need.
-  Pixmap Staging = 0;
-  Picture StagingPicture = 0;
-  Picture WindowPicture = 0;
-  int32_t StagingScale = 0;  // the transform StagingPicture has
   int32_t Width = 0;
   int32_t Height = 0;
+  int Count = 2;
   std::array<TFrame, 2> Frames;
 
   ~TImpl() {
@@ -68,9 +59,6 @@ struct TX11SharedFrames::TImpl {
     XSync(Connection, False);
     for (TFrame& Frame : Frames)
       if (Frame.Segment.shmaddr != nullptr) shmdt(Frame.Segment.shmaddr);
-    if (StagingPicture != 0) XRenderFreePicture(Connection, StagingPicture);
-    if (WindowPicture != 0) XRenderFreePicture(Connection, WindowPicture);
-    if (Staging != 0) XFreePixmap(Connection, Staging);
     if (Context != nullptr) XFreeGC(Connection, Context);
     XCloseDisplay(Connection);
   }
@@ -106,34 +94,6 @@ struct TX11SharedFrames::TImpl {
     Frame.Attached = Sent && !AttachFailed;
     return Frame.Attached;
   }
-
-  bool MakeStaging() {
-    if (Format == nullptr) return false;
-    if (Staging != 0) return true;
-    Staging = XCreatePixmap(Connection, Target, static_cast<unsigned>(Width),
-                            static_cast<unsigned>(Height), 24);
-    StagingPicture = XRenderCreatePicture(Connection, Staging, Format, 0, nullptr);
-    WindowPicture = XRenderCreatePicture(Connection, Target, Format, 0, nullptr);
-    // Nearest, so that every frame pixel is a crisp square of whole screen pixels.
-    XRenderSetPictureFilter(Connection, StagingPicture, const_cast<char*>(FilterNearest),
-                            nullptr, 0);
-    return true;
-  }
-
-  void SetScale(int32_t Scale) {
-    if (StagingScale == Scale) return;
-    // The transform maps window pixels to frame pixels. 1 / Scale in 16.16 fixed point is
-    // exact for 2 and 4; for 3 it is 1/3 less 5e-6, which moves the sample point of even the
-    // 16384th window column by under 0.1 of a frame pixel from a pixel centre at 1/6, 1/2 or
-    // 5/6 of it: the nearest pixel stays the same.
-    const XFixed Step = static_cast<XFixed>(65536 / Scale);
-    XTransform Transform{};
-    Transform.matrix[0][0] = Step;
-    Transform.matrix[1][1] = Step;
-    Transform.matrix[2][2] = 65536;
-    XRenderSetPictureTransform(Connection, StagingPicture, &Transform);
-    StagingScale = Scale;
-  }
 };
 
 TX11SharedFrames::TX11SharedFrames(std::unique_ptr<TImpl> Impl) : F(std::move(Impl)) {}
@@ -141,8 +101,9 @@ TX11SharedFrames::~TX11SharedFrames() = default;
 
 std::unique_ptr<TX11SharedFrames> TX11SharedFrames::Create(const std::string& DisplayName,
                                                            uint64_t Window, int32_t Width,
-                                                           int32_t Height) {
-  if (Window == 0 || Width <= 0 || Height <= 0 || Width > 16384 || Height > 16384)
+                                                           int32_t Height, int Count) {
+  if (Window == 0 || Width <= 0 || Height <= 0 || Width > 16384 || Height > 16384 ||
+      Count < 1 || Count > 2)
     return nullptr;
   auto Impl = std::make_unique<TImpl>();
   Impl->Connection = XOpenDisplay(DisplayName.c_str());
@@ -158,17 +119,20 @@ std::unique_ptr<TX11SharedFrames> TX11SharedFrames::Create(const std::string& Di
       Kind->green_mask != 0xFF00 || Kind->blue_mask != 0xFF)
     return nullptr;
   Impl->CompletionType = XShmGetEventBase(Impl->Connection) + ShmCompletion;
-  for (TFrame& Frame : Impl->Frames)
-    if (!Impl->CreateFrame(Frame, Attributes.visual, Attributes.depth)) return nullptr;
+  Impl->Count = Count;
+  for (int Index = 0; Index < Count; ++Index)
+    if (!Impl->CreateFrame(Impl->Frames[static_cast<size_t>(Index)], Attributes.visual,
+                           Attributes.depth))
+      return nullptr;
   Impl->Context = XCreateGC(Impl->Connection, Impl->Target, 0, nullptr);
   if (Impl->Context == nullptr) return nullptr;
   XSetForeground(Impl->Connection, Impl->Context, BlackPixel(Impl->Connection,
                                                              DefaultScreen(Impl->Connection)));
-  int RenderEvents = 0;
-  int RenderErrors = 0;
-  if (XRenderQueryExtension(Impl->Connection, &RenderEvents, &RenderErrors))
-    Impl->Format = XRenderFindVisualFormat(Impl->Connection, Attributes.visual);
   return std::unique_ptr<TX11SharedFrames>(new TX11SharedFrames(std::move(Impl)));
+}
+
+size_t TX11SharedFrames::FrameIndex(int Index) const {
+  return Index >= 1 && F->Count == 2 ? 1 : 0;
 }
 
 int32_t TX11SharedFrames::Width() const { return F->Width; }
@@ -176,11 +140,11 @@ int32_t TX11SharedFrames::Height() const { return F->Height; }
 int32_t TX11SharedFrames::Pitch() const { return F->Frames[0].Image->bytes_per_line / 4; }
 
 uint32_t* TX11SharedFrames::Pixels(int Index) const {
-  return reinterpret_cast<uint32_t*>(F->Frames[static_cast<size_t>(Index & 1)].Segment.shmaddr);
+  return reinterpret_cast<uint32_t*>(F->Frames[FrameIndex(Index)].Segment.shmaddr);
 }
 
 void TX11SharedFrames::WaitUntilRead(int Index) {
-  TFrame& Wanted = F->Frames[static_cast<size_t>(Index & 1)];
+  TFrame& Wanted = F->Frames[FrameIndex(Index)];
   while (Wanted.Showings > 0) {
     // Only completions come to this connection: it selects no input on any window.
     XEvent Event;
@@ -194,28 +158,11 @@ void TX11SharedFrames::WaitUntilRead(int Index) {
   }
 }
 
-bool TX11SharedFrames::CanScale() const { return F->Format != nullptr; }
-
-bool TX11SharedFrames::Show(int Index, int32_t Left, int32_t Top, int32_t Scale) {
-  TFrame& Frame = F->Frames[static_cast<size_t>(Index & 1)];
-  const auto Width = static_cast<unsigned>(F->Width);
-  const auto Height = static_cast<unsigned>(F->Height);
-  if (Scale == 1) {
-    // Straight from shared memory into the window: the server reads the frame once.
-    if (!XShmPutImage(F->Connection, F->Target, F->Context, Frame.Image, 0, 0, Left, Top, Width,
-                      Height, True))
-      return false;
-  } else {
-    if (Scale < 1 || !F->MakeStaging()) return false;
-    // The frame crosses once, at its own size; the server enlarges it into the window.
-    if (!XShmPutImage(F->Connection, F->Staging, F->Context, Frame.Image, 0, 0, 0, 0, Width,
-                      Height, True))
-      return false;
-    F->SetScale(Scale);
-    XRenderComposite(F->Connection, PictOpSrc, F->StagingPicture, 0, F->WindowPicture, 0, 0, 0,
-                     0, Left, Top, Width * static_cast<unsigned>(Scale),
-                     Height * static_cast<unsigned>(Scale));
-  }
+bool TX11SharedFrames::Show(int Index, int32_t Left, int32_t Top) {
+  TFrame& Frame = F->Frames[FrameIndex(Index)];
+  if (!XShmPutImage(F->Connection, F->Target, F->Context, Frame.Image, 0, 0, Left, Top,
+                    static_cast<unsigned>(F->Width), static_cast<unsigned>(F->Height), True))
+    return false;
   ++Frame.Showings;
   XFlush(F->Connection);
   return true;

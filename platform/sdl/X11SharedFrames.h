@@ -1,10 +1,9 @@
 // Two frames in memory shared with the X server, shown in a window without waiting for the
 // server to copy them: a frame is written again only once the server has said it read it,
-// and by then (a frame later) it has long done so. An enlarged frame is enlarged by the
-// server (RENDER's picture transform, nearest filter): only the frame crosses to it, and a
-// server with a GPU scales on the GPU.
+// and by then (a frame later) it has long done so.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,32 +12,33 @@
 
 class TX11SharedFrames {
 public:
-  // Width x Height frames for the window Window of the display DisplayName, on a connection
-  // of their own. Null when the display cannot share memory with this process (a remote
+  // Count (1 or 2) Width x Height frames for the window Window of the display DisplayName, on
+  // a connection of their own. Null when the display cannot share memory with this process (a remote
   // display, no MIT-SHM extension), its visual is not 32-bit X8R8G8B8, or anything fails.
   static std::unique_ptr<TX11SharedFrames> Create(const std::string& DisplayName, uint64_t Window,
-                                                  int32_t Width, int32_t Height);
+                                                  int32_t Width, int32_t Height,
+                                                  int Count = 2);
   ~TX11SharedFrames();
   TX11SharedFrames(const TX11SharedFrames&) = delete;
   TX11SharedFrames& operator=(const TX11SharedFrames&) = delete;
 
   int32_t Width() const;
   int32_t Height() const;
-  // Pixels of frame Index (0 or 1), Pitch() pixels apart.
+  // Pixels of frame Index (0 up to Count - 1), Pitch() pixels apart.
   uint32_t* Pixels(int Index) const;
   int32_t Pitch() const;
   // Waits until the server has read every showing of frame Index, so that it may be written.
   void WaitUntilRead(int Index);
-  // Whether Show can enlarge (the display has RENDER); scale 1 it can always show.
-  bool CanScale() const;
-  // Shows frame Index with its top-left corner at (Left, Top) of the window, Scale times its
-  // size (every pixel a Scale x Scale square); returns without waiting.
-  bool Show(int Index, int32_t Left, int32_t Top, int32_t Scale);
+  // Shows frame Index with its top-left corner at (Left, Top) of the window; returns without
+  // waiting.
+  bool Show(int Index, int32_t Left, int32_t Top);
   // Blackens the window around Place, the rect the frame is shown in.
   void FillBorder(int32_t ClientWidth, int32_t ClientHeight, const TFrameRect& Place);
 
 private:
   struct TImpl;
   explicit TX11SharedFrames(std::unique_ptr<TImpl> Impl);
+  // Index as a frame there is: 0 unless there are two and it is 1.
+  size_t FrameIndex(int Index) const;
   std::unique_ptr<TImpl> F;
 };

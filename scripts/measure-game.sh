@@ -13,7 +13,9 @@
 # the player stands while the figures wander.
 #
 # Usage: scripts/measure-game.sh [--seconds S] [--busy N] [--screen WxH] [--fullscreen] [GAME]
-# GAME defaults to build-play/maze, built as ./play.sh builds it.
+# GAME defaults to build-play/maze, built as ./play.sh builds it. A GAME ending in .exe (the
+# Windows build, scripts/build-windows.sh) runs under Wine in the prefix wineprefix/ beside it,
+# made on first use; its figure is the Windows program's process, with Wine's Direct3D in it.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 usage="usage: scripts/measure-game.sh [--seconds S] [--busy N] [--screen WxH] [--fullscreen] [GAME]"
@@ -52,7 +54,10 @@ if [ -z "$game" ]; then
   (cd "$repo" && maze_build_play >/dev/null)
   game=$repo/build-play/maze
 fi
-[ -x "$game" ] || { echo "measure-game: $game: no such program" >&2; exit 2; }
+case "$game" in
+  *.exe) [ -f "$game" ] || { echo "measure-game: $game: no such program" >&2; exit 2; } ;;
+  *) [ -x "$game" ] || { echo "measure-game: $game: no such program" >&2; exit 2; } ;;
+esac
 game=$(cd "$(dirname "$game")" && pwd)/$(basename "$game")
 
 source "$repo/scripts/lib/x11.sh"
@@ -66,6 +71,21 @@ loop_display=$DISPLAY
 loop_server=$MAZE_XVFB_PID
 start_xvfb
 game_server=$MAZE_XVFB_PID
+run=("$game")
+if [[ "$game" == *.exe ]]; then
+  command -v wine >/dev/null || { echo "measure-game: wine is not installed (./test.sh windows installs it)" >&2; exit 2; }
+  export WINEPREFIX=$(dirname "$game")/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # Wine's desktop process belongs to its server: a server left from another display would
+  # open the game's window there.
+  wineserver -k 2>/dev/null || true
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot -i >/dev/null 2>&1 || { echo "measure-game: wineboot failed in $WINEPREFIX" >&2; exit 1; }
+  fi
+  # Wine's Direct3D worker thread stalls single frames for seconds on a loaded machine.
+  wine reg add 'HKCU\Software\Wine\Direct3D' /v csmt /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  on_exit 'wineserver -k 2>/dev/null'
+  run=(wine "$game")
+fi
 # Full screen is the window manager's to grant, as on every desktop.
 [ "$fullscreen" = 0 ] || start_wm
 
@@ -76,11 +96,14 @@ done
 
 # The game reads ./tiles.bmp: a copy of the assets is its folder, and its output stays there.
 cp -r "$repo/assets/." "$work/"
-MAZE_STATS=1 start_game "$work" "$game"
+MAZE_STATS=1 start_game "$work" "${run[@]}"
 running() { is_running "$game_pid"; }
 
 window=
-for _ in $(seq 1 100); do
+# Wine starts slowly: a minute for its window, ten seconds for the game's own.
+tries=100
+[ "${#run[@]}" = 1 ] || tries=600
+for _ in $(seq 1 "$tries"); do
   window=$(xdotool search --onlyvisible --pid "$game_pid" --name '^Form1$' 2>/dev/null | head -n 1) || true
   [ -n "$window" ] && break
   running || break

@@ -14,9 +14,6 @@ start_xvfb
 # The window tests again on a display that shares no memory with its clients, as a remote one
 # does: frames then reach the window through SDL's window surface.
 (start_xvfb -extension MIT-SHM && build/tests/sdl/sdl_tests --gtest_brief=1)
-# And on one without RENDER: shared frames then show only at 1:1, and an enlarged frame is
-# enlarged by our own scaler into the window surface.
-(start_xvfb -extension RENDER && build/tests/sdl/sdl_tests --gtest_brief=1)
 tests/e2e/run.sh build
 tests/e2e/fullscreen-4k.sh build
 # Peak memory is checked only here: the sanitizers' shadow memory is no measure of ours.

@@ -74,7 +74,8 @@ game_server=$MAZE_XVFB_PID
 run=("$game")
 if [[ "$game" == *.exe ]]; then
   command -v wine >/dev/null || { echo "measure-game: wine is not installed (./test.sh windows installs it)" >&2; exit 2; }
-  export WINEPREFIX=$(dirname "$game")/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  WINEPREFIX=$(dirname "$game")/wineprefix
+  export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   # Wine's desktop process belongs to its server: a server left from another display would
   # open the game's window there.
   wineserver -k 2>/dev/null || true

@@ -7,6 +7,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // A fixed count lets the compiler unroll the inner run and store whole vectors: the common
@@ -20,10 +24,25 @@ void WidenRowFixed(const uint32_t* From, int32_t Width, uint32_t* To) {
   }
 }
 
+// Scale 2 by whole vectors: four source pixels, each doubled by one unpack. Measured
+// (bench-present, in cache): 68 us a frame against 97 for the plain loop. At 4 the same with
+// shuffles was slower than the plain loop (442 us against 296), so 3 and 4 stay plain.
+void WidenRowBy2(const uint32_t* From, int32_t Width, uint32_t* To) {
+  int32_t Column = 0;
+#if defined(__SSE2__)
+  for (; Column + 4 <= Width; Column += 4, To += 8) {
+    const __m128i Four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(From + Column));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(To), _mm_unpacklo_epi32(Four, Four));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(To + 4), _mm_unpackhi_epi32(Four, Four));
+  }
+#endif
+  WidenRowFixed<2>(From + Column, Width - Column, To);
+}
+
 void WidenRow(const uint32_t* From, int32_t Width, int32_t Scale, uint32_t* To) {
   switch (Scale) {
     case 1: std::memcpy(To, From, static_cast<size_t>(Width) * sizeof(uint32_t)); return;
-    case 2: WidenRowFixed<2>(From, Width, To); return;
+    case 2: WidenRowBy2(From, Width, To); return;
     case 3: WidenRowFixed<3>(From, Width, To); return;
     case 4: WidenRowFixed<4>(From, Width, To); return;
     default:

@@ -100,7 +100,10 @@ void BM_PresentFullScreenFrame(benchmark::State& State) {
   }
   QuitSdlVideo();
 }
-BENCHMARK(BM_PresentFullScreenFrame)->DenseRange(2, 4)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PresentFullScreenFrame)
+    ->DenseRange(2, 4)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace
 

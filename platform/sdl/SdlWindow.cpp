@@ -338,8 +338,9 @@ bool TSdlWindow::PaintShared() {
       FShared->FillBorder(ClientWidth, ClientHeight, Place);
     return FShared->Show(FSharedShown, Place.Left, Place.Top);
   }
-  // Measured under Xvfb at 3840 x 2160 (DESIGN.md): enlarging here and putting the enlarged
-  // rect cost the game and its server less than the server's own scaling (RENDER, nearest).
+  // Measured under Xvfb at 3840 x 2160 (README, Performance): enlarging here and putting the
+  // enlarged rect cost the game and its server less than the server's own scaling (RENDER's
+  // transform, nearest filter), which took twice the put of a ready frame.
   TX11SharedFrames* Scaled = ScaledFrames(Place.Width, Place.Height);
   if (Scaled == nullptr) return false;
   Scaled->WaitUntilRead(0);

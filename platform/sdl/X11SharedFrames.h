@@ -13,8 +13,9 @@
 class TX11SharedFrames {
 public:
   // Count (1 or 2) Width x Height frames for the window Window of the display DisplayName, on
-  // a connection of their own. Null when the display cannot share memory with this process (a remote
-  // display, no MIT-SHM extension), its visual is not 32-bit X8R8G8B8, or anything fails.
+  // a connection of their own. Null when the display cannot share memory with this process
+  // (a remote display, no MIT-SHM extension), its visual is not 32-bit X8R8G8B8, or anything
+  // fails.
   static std::unique_ptr<TX11SharedFrames> Create(const std::string& DisplayName, uint64_t Window,
                                                   int32_t Width, int32_t Height,
                                                   int Count = 2);

@@ -70,9 +70,11 @@ TEST(WholeScaleOf, NamesTheWholeScaleOrNone) {
 
 // The bars and the frame tile the client area exactly: every pixel is in one of them.
 TEST(BorderRects, TileTheClientAreaWithTheFrame) {
-  for (const auto [Width, Height] : {std::pair{3840, 2160}, std::pair{1000, 700},
-                                     std::pair{643, 483}, std::pair{640, 480},
-                                     std::pair{320, 480}, std::pair{1281, 961}}) {
+  for (const std::pair<int32_t, int32_t>& Client :
+       {std::pair{3840, 2160}, std::pair{1000, 700}, std::pair{643, 483}, std::pair{640, 480},
+        std::pair{320, 480}, std::pair{1281, 961}}) {
+    const int32_t Width = Client.first;
+    const int32_t Height = Client.second;
     const TFrameRect Place = FitFrame(Width, Height, 640, 480);
     std::vector<int> Cover(static_cast<size_t>(Width) * static_cast<size_t>(Height));
     auto Paint = [&](const TFrameRect& R) {

@@ -12,6 +12,11 @@ for stage in "${stages[@]}"; do
     exit 2
   fi
 done
+# Every stage's packages before the first stage builds anything (scripts/install-deps.sh).
+source scripts/install-deps.sh
+start=$(date +%s)
+maze_install_stages "${stages[@]}"
+echo "=== the packages of ${stages[*]} are installed ($(($(date +%s) - start)) s)"
 # Each stage's output is also kept, for the one summary at the end; the first stage to fail
 # ends the run, after the summary, with its status.
 source scripts/lib/summary.sh

@@ -9,10 +9,12 @@
 #include <string>
 
 #include "app/Unit1.h"
+#include "platform/DisplayFault.h"
 #include "platform/Forms.h"
 #include "platform/StartupReport.h"
 
 int RunProgram() {
+  SetDisplayFaultProgram("maze");
   std::string Error;
   if (!Application.Initialize(Error)) {
     ReportStartupFailure("maze", "maze: the display could not be opened: " + Error);
@@ -31,5 +33,9 @@ int RunProgram() {
     if (TickStats) std::cerr << "maze: " << TickStats->Summary() << '\n';
   };
   Application.Run();
+  if (!DisplayFault().empty()) {
+    std::cerr << "maze: " << DisplayFault() << '\n';
+    return DisplayFaultStatus;
+  }
   return StartupError.empty() ? 0 : 1;
 }

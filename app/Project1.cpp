@@ -18,7 +18,12 @@ int main(int argc, char** argv) {
     ReportStartupFailure("maze", "maze: " + std::string(Error.what()) + '\n' + GameUsage);
     return 2;
   }
-  // Answered before the display is opened, so it works on a machine without one.
+  // Answered before the display is opened, so they work on a machine without one.
+  if (GameOptions.ShowHelp) {
+    if (ReportInformation("maze", HelpText())) return 0;
+    std::cerr << "maze: the help could not be written to standard output\n";
+    return 1;
+  }
   if (GameOptions.ShowVersion) {
     if (std::cout << VersionLine() << '\n' << std::flush) return 0;
     std::cerr << "maze: the version could not be written to standard output\n";

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "game/UBuiltInTileSheet.h"
 #include "game/UGameMain.h"
 #include "game/USetupError.h"
 #include "game/UTileSheetLookup.h"
@@ -47,11 +48,10 @@ void TForm1::FormShow(TObject*) {
   FShown = true;
   auto Game = std::make_unique<TGameMain>();
   Game->Level = GameOptions.Level;
-  // Started from a menu or any other folder, an installed game finds its tile sheet beside
-  // its executable, as bin/../share/maze/tiles.bmp.
-  const std::string ProgramFolder = Application.ProgramFolder();
-  if (!ProgramFolder.empty())
-    Game->TileSheetPaths.push_back(ProgramFolder + "../share/maze/tiles.bmp");
+  // Started from a menu, any other folder or alone out of a zip, the game still finds its
+  // art: beside its executable, in the installed share/maze/, or the sheet built into it.
+  Game->TileSheetPaths = TileSheetPlaces(Application.ProgramFolder());
+  Game->BuiltInTileSheet = BuiltInTileSheet();
   try {
     Game->Setup(Handle(), GameWidth, GameHeight, GameBitsPerPixel, GameFullscreen);
   } catch (const TSetupError& Error) {
@@ -59,8 +59,8 @@ void TForm1::FormShow(TObject*) {
     Close();
     return;
   }
-  // The same sheet the game loaded: its player's figure becomes the window's icon.
-  SetIcon(ReadWindowIcon(FindTileSheet(Game->TileSheetPaths)), WindowIconSize, WindowIconSize);
+  // Cut from the sheet the game loaded: its player's figure becomes the window's icon.
+  SetIcon(Game->WindowIcon, WindowIconSize, WindowIconSize);
   GameMain = std::move(Game);
 }
 

@@ -5,13 +5,17 @@
 #include <cassert>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/UGameOptions.h"
 #include "game/USetupError.h"
 #include "game/UTileSheetLookup.h"
+#include "game/UWindowIcon.h"
 #include "gfx/UD3DDevice.h"
 #include "gfx/UTextureLoader.h"
+#include "util/image/Bitmap.h"
+#include "util/image/BmpReader.h"
 #include "util/image/ImageError.h"
 #include "world/UPlayer.h"
 #include "world/UTileMap.h"
@@ -20,6 +24,7 @@
 namespace {
 
 constexpr uint32_t TileSheetColorKey = 255;  // pure blue turns transparent
+constexpr char BuiltInSheetName[] = "the built-in tile sheet";
 constexpr uint32_t ClearColor = 0xff200080;
 constexpr uint32_t ShadowColor = 0xff000000;
 constexpr float ShadowExtrusion = 1500.0f;
@@ -69,6 +74,15 @@ void ReleaseWorld() {
   EyeY = 0;
 }
 
+// The tile sheet decoded once: the first of Places that exists, else the built-in bytes;
+// none when neither is there. Throws TImageError for a sheet that is there but bad.
+std::optional<TBitmap> ReadTileSheet(std::span<const std::string> Places,
+                                     std::span<const uint8_t> BuiltIn) {
+  if (const std::optional<std::string> Found = FindTileSheet(Places)) return ReadImageFile(*Found);
+  if (!BuiltIn.empty()) return DecodeBitmap(BuiltIn, BuiltInSheetName);
+  return std::nullopt;
+}
+
 // Every tile of the render pass is a plain, unscaled, full-brightness 24-pixel sprite.
 void DrawTile(int32_t X, int32_t Y, int32_t SrcX, int32_t SrcY) {
   GfxDevice->DrawSpriteEx(X, Y, TileTexture, SrcX, SrcY, TileSize, TileSize, 255, 255, 0, 100);
@@ -80,6 +94,7 @@ void TGameMain::Setup(HWND Handle, int32_t Width, int32_t Height, int32_t BitsPe
                       bool Fullscreen) {
   ReleaseWorld();
   TickCount = 0;
+  WindowIcon.clear();
 
   auto Device = std::make_unique<TD3DDevice>(Handle);
   if (!Device->Initialize(Width, Height, BitsPerPixel, Fullscreen)) {
@@ -91,7 +106,13 @@ void TGameMain::Setup(HWND Handle, int32_t Width, int32_t Height, int32_t BitsPe
   GfxDevice = std::move(Device);
 
   try {
-    TileTexture = LoadTextureFile(*GfxDevice, FindTileSheet(TileSheetPaths), TileSheetColorKey);
+    // One decode serves the icon and the texture; the icon is cut first, while the pixels
+    // are the sheet's own (the texture keys them in place).
+    if (std::optional<TBitmap> Sheet = ReadTileSheet(TileSheetPaths, BuiltInTileSheet)) {
+      Sheet->ConvertTo32Bits();
+      WindowIcon = CutWindowIcon(*Sheet);
+      TileTexture = CreateKeyedTexture(*GfxDevice, *Sheet, TileSheetColorKey);
+    }
   } catch (const TImageError& Error) {
     // The sheet exists but is not a readable image: without a working start there is no
     // game, so nothing of this set-up stays running.

@@ -12,10 +12,11 @@
 
 class TGameMain {
 public:
-  // Fills the world globals for the window: device, tile sheet, six actors, map. Each call
-  // starts the same game. Throws TSetupError when the device cannot be created or the tile
-  // sheet exists but cannot be decoded; nothing of the new device is left running then.
-  // A missing tile sheet is not an error: the game runs without sprites.
+  // Fills the world globals for the window: device, tile sheet, six actors, map, and
+  // WindowIcon. Each call starts the same game. Throws TSetupError when the device cannot be
+  // created or the tile sheet exists but cannot be decoded; nothing of the new device is
+  // left running then. The sheet is the first of TileSheetPaths that exists, else
+  // BuiltInTileSheet; with neither the game runs without sprites and without an icon.
   void Setup(HWND Handle, int32_t Width, int32_t Height, int32_t BitsPerPixel,
              bool Fullscreen);
   // One step of the world; needs a finished Setup.
@@ -32,6 +33,11 @@ public:
 
   // Where Setup looks for the tile sheet, in this order; the first that exists is loaded.
   std::vector<std::string> TileSheetPaths{"./tiles.bmp"};
+  // A sheet's file bytes, used when none of TileSheetPaths exists; empty for none. They
+  // must outlive Setup (the program's are built in).
+  std::span<const uint8_t> BuiltInTileSheet;
+  // The window's icon cut from the sheet Setup loaded (UWindowIcon.h); empty without one.
+  std::vector<uint32_t> WindowIcon;
   // The built-in layout Setup builds the map from, FirstLevel..LastLevel (UGameOptions.h).
   int32_t Level = 1;
 

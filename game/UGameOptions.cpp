@@ -6,7 +6,20 @@
 #include "game/UUsageError.h"
 #include "world/UConfig.h"
 
-const char GameUsage[] = "usage: maze [--level 1|2] [--version]";
+const char GameUsage[] = "usage: maze [--level 1|2] [--version] [--help]";
+
+std::string HelpText() {
+  return std::string(GameUsage) +
+         "\n"
+         "  --level N   play layout N: 1 (the default) or 2\n"
+         "  --version   print the version and exit\n"
+         "  -h, --help  print this help and exit\n"
+         "The arrow keys or W A S D walk, releasing Esc ends the game, F11 or Alt+Enter\n"
+         "switches full screen. The tile sheet is ./tiles.bmp, else tiles.bmp beside the\n"
+         "program, else the installed share/maze/tiles.bmp, else the one built in.\n"
+         "Exit status: 0 played, 1 could not start, 2 bad command line, 3 the display ended\n"
+         "the game (window destroyed, display closed).";
+}
 
 std::string VersionLine() { return std::string("maze ") + GameVersion; }
 
@@ -29,6 +42,10 @@ TGameOptions ParseGameArgs(std::span<const std::string> Args) {
     const std::string& Option = Args[Index];
     if (Option == "--version") {
       Options.ShowVersion = true;
+      continue;
+    }
+    if (Option == "--help" || Option == "-h") {
+      Options.ShowHelp = true;
       continue;
     }
     if (Option != "--level") throw TUsageError("unknown argument '" + Option + "'");

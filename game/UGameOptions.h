@@ -14,6 +14,8 @@ struct TGameOptions {
   int32_t Level = FirstLevel;
   // --version: print VersionLine() and end without opening a window.
   bool ShowVersion = false;
+  // --help or -h: print HelpText() and end without opening a window; wins over --version.
+  bool ShowHelp = false;
 };
 
 // The usage line printed with every error of the game's command line.
@@ -22,6 +24,9 @@ extern const char GameUsage[];
 extern const char GameVersion[];
 // What --version prints: "maze 1.0.0".
 std::string VersionLine();
+// What --help prints: the usage line, a line for each option, the keys, where the tile
+// sheet is looked for and the exit statuses; no newline at its end.
+std::string HelpText();
 
 // The value of --level: a whole number from FirstLevel to LastLevel. Throws TUsageError
 // naming the value otherwise.
@@ -29,6 +34,6 @@ int32_t ParseLevel(const std::string& Text);
 // The built-in layout of a level; Level must lie in FirstLevel..LastLevel.
 const std::vector<std::string>& LevelLayout(int32_t Level);
 
-// The game's own arguments, without the program name: [--level N] [--version]. Throws
-// TUsageError.
+// The game's own arguments, without the program name: [--level N] [--version] [--help | -h].
+// Throws TUsageError.
 TGameOptions ParseGameArgs(std::span<const std::string> Args);

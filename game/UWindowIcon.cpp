@@ -2,8 +2,6 @@
 #include "game/UWindowIcon.h"
 
 #include "util/image/Bitmap.h"
-#include "util/image/BmpReader.h"
-#include "util/image/ImageError.h"
 
 namespace {
 constexpr int32_t Cell = 24;
@@ -13,14 +11,8 @@ constexpr int32_t Scale = WindowIconSize / Cell;
 constexpr uint32_t KeyColor = 0x0000FF;  // pure blue, as the game keys the sheet
 }  // namespace
 
-std::vector<uint32_t> ReadWindowIcon(const std::string& TileSheet) {
-  TBitmap Sheet;
-  try {
-    Sheet = ReadBitmapFile(TileSheet);
-    Sheet.ConvertTo32Bits();
-  } catch (const TImageError&) {
-    return {};
-  }
+std::vector<uint32_t> CutWindowIcon(const TBitmap& Sheet) {
+  if (Sheet.BitCount() != 32) return {};
   if (Sheet.Width() < FigureLeft + Cell || Sheet.Height() < FigureTop + Cell) return {};
   std::vector<uint32_t> Icon(static_cast<size_t>(WindowIconSize) * WindowIconSize);
   for (int32_t Y = 0; Y < WindowIconSize; ++Y) {

@@ -24,39 +24,9 @@ void ApplyColorKey(TBitmap& Bitmap, uint32_t Key) {
   }
 }
 
-}  // namespace
-
-int32_t BitmapBitsPerPixel(const TBitmap& Bitmap) {
-  if (Bitmap.BitCount() == 16 && Bitmap.RedMask() == 0x7C00u) return 15;
-  return Bitmap.BitCount();
-}
-
-TTextureInfo* LoadTextureFile(TGfxDevice& Device, const std::string& FileName, uint32_t ColorKey) {
-  return LoadImageTexture(Device, FileName, true, ColorKey);
-}
-
-TTextureInfo* LoadImageTexture(TGfxDevice& Device, const std::string& FileName, bool KeyToAlpha,
-                               uint32_t ColorKey) {
-  if (!FileIsPresent(FileName)) return nullptr;
-
-  // The bitmap lives on this frame, so it is released on every path, errors included.
-  TBitmap Bitmap = LowerAscii(FileExtensionOf(FileName)) == ".jpg" ? ReadJpegFile(FileName)
-                                                                   : ReadBitmapFile(FileName);
-  int32_t BitsPerPixel = 32;
-  // 256 entries whatever the table's length: indices past it read as opaque black.
-  TArgbTable Colors;
-  const uint32_t* Palette = nullptr;
-  if (KeyToAlpha) {
-    Bitmap.ConvertTo32Bits();
-    ApplyColorKey(Bitmap, ColorKey & KeyBits);
-  } else {
-    BitsPerPixel = BitmapBitsPerPixel(Bitmap);
-    if (BitsPerPixel == 8) {
-      Colors = Bitmap.ColorTable().ToArgb();
-      Palette = Colors.data();
-    }
-  }
-
+// A texture of the bitmap's size holding its pixels as stored at BitsPerPixel.
+TTextureInfo* FillNewTexture(TGfxDevice& Device, const TBitmap& Bitmap, int32_t BitsPerPixel,
+                             const uint32_t* Palette) {
   TTextureInfo* Info = Device.CreateTexture(Bitmap.Width(), Bitmap.Height());
   if (Info == nullptr) return nullptr;
   // A record without a platform texture cannot be written: give it back rather than hand
@@ -68,4 +38,44 @@ TTextureInfo* LoadImageTexture(TGfxDevice& Device, const std::string& FileName, 
   Device.WritePixels(Info, Bitmap.ScanLine(0), Bitmap.Width(), Bitmap.Height(), BitsPerPixel,
                      Bitmap.RowStep(), Palette);
   return Info;
+}
+
+}  // namespace
+
+int32_t BitmapBitsPerPixel(const TBitmap& Bitmap) {
+  if (Bitmap.BitCount() == 16 && Bitmap.RedMask() == 0x7C00u) return 15;
+  return Bitmap.BitCount();
+}
+
+TTextureInfo* LoadTextureFile(TGfxDevice& Device, const std::string& FileName, uint32_t ColorKey) {
+  return LoadImageTexture(Device, FileName, true, ColorKey);
+}
+
+std::optional<TBitmap> ReadImageFile(const std::string& FileName) {
+  if (!FileIsPresent(FileName)) return std::nullopt;
+  return LowerAscii(FileExtensionOf(FileName)) == ".jpg" ? ReadJpegFile(FileName)
+                                                         : ReadBitmapFile(FileName);
+}
+
+TTextureInfo* CreateKeyedTexture(TGfxDevice& Device, TBitmap& Bitmap, uint32_t ColorKey) {
+  Bitmap.ConvertTo32Bits();
+  ApplyColorKey(Bitmap, ColorKey & KeyBits);
+  return FillNewTexture(Device, Bitmap, 32, nullptr);
+}
+
+TTextureInfo* LoadImageTexture(TGfxDevice& Device, const std::string& FileName, bool KeyToAlpha,
+                               uint32_t ColorKey) {
+  // The bitmap lives on this frame, so it is released on every path, errors included.
+  std::optional<TBitmap> Bitmap = ReadImageFile(FileName);
+  if (!Bitmap) return nullptr;
+  if (KeyToAlpha) return CreateKeyedTexture(Device, *Bitmap, ColorKey);
+  const int32_t BitsPerPixel = BitmapBitsPerPixel(*Bitmap);
+  // 256 entries whatever the table's length: indices past it read as opaque black.
+  TArgbTable Colors;
+  const uint32_t* Palette = nullptr;
+  if (BitsPerPixel == 8) {
+    Colors = Bitmap->ColorTable().ToArgb();
+    Palette = Colors.data();
+  }
+  return FillNewTexture(Device, *Bitmap, BitsPerPixel, Palette);
 }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
-class TBitmap;
+#include "util/image/Bitmap.h"
+
 class TGfxDevice;
 struct TTextureInfo;
 
@@ -20,6 +22,15 @@ TTextureInfo* LoadTextureFile(TGfxDevice& Device, const std::string& FileName, u
 // The caller owns the result and gives it back with FreeTexture.
 TTextureInfo* LoadImageTexture(TGfxDevice& Device, const std::string& FileName, bool KeyToAlpha,
                                uint32_t ColorKey);
+
+// The image in a file as LoadImageTexture reads it (JPEG by a ".jpg" name, else a Windows
+// bitmap): none when the file is absent; TImageError as LoadImageTexture raises it.
+std::optional<TBitmap> ReadImageFile(const std::string& FileName);
+
+// The keyed texture of an image already read, so that one decoded image can serve more
+// than the texture: converts Bitmap to 32 bits and sets its alpha from ColorKey in place,
+// then makes and fills the texture. Null when the device makes no usable texture.
+TTextureInfo* CreateKeyedTexture(TGfxDevice& Device, TBitmap& Bitmap, uint32_t ColorKey);
 
 // Bits per pixel of the bitmap's store, with a 16-bit store whose red mask is 0x7C00 as 15.
 int32_t BitmapBitsPerPixel(const TBitmap& Bitmap);

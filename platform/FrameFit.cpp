@@ -23,3 +23,21 @@ TFrameRect FitFrame(int32_t ClientWidth, int32_t ClientHeight, int32_t FrameWidt
                     static_cast<int32_t>((ClientHeight - Height) / 2),
                     static_cast<int32_t>(Width), static_cast<int32_t>(Height)};
 }
+
+int32_t WholeScaleOf(const TFrameRect& Place, int32_t FrameWidth, int32_t FrameHeight) {
+  if (FrameWidth <= 0 || FrameHeight <= 0 || Place.Width < FrameWidth ||
+      Place.Width % FrameWidth != 0)
+    return 0;
+  const int32_t Scale = Place.Width / FrameWidth;
+  return int64_t{FrameHeight} * Scale == Place.Height ? Scale : 0;
+}
+
+std::array<TFrameRect, 4> BorderRects(int32_t ClientWidth, int32_t ClientHeight,
+                                      const TFrameRect& Place) {
+  const int32_t Below = Place.Top + Place.Height;
+  const int32_t Right = Place.Left + Place.Width;
+  return {TFrameRect{0, 0, ClientWidth, Place.Top},
+          TFrameRect{0, Below, ClientWidth, std::max(ClientHeight - Below, 0)},
+          TFrameRect{0, Place.Top, Place.Left, Place.Height},
+          TFrameRect{Right, Place.Top, std::max(ClientWidth - Right, 0), Place.Height}};
+}

@@ -1,6 +1,7 @@
 // Where a presented frame goes in a client area of another size: pixel art stays crisp.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 struct TFrameRect {
@@ -17,3 +18,10 @@ struct TFrameRect {
 // with its shape kept instead (no whole number fits then). Empty sizes give an empty rect.
 TFrameRect FitFrame(int32_t ClientWidth, int32_t ClientHeight, int32_t FrameWidth,
                     int32_t FrameHeight);
+// The whole number the frame is enlarged by in Place (FitFrame's answer), or 0 when the frame
+// is shrunk there or the rect is empty.
+int32_t WholeScaleOf(const TFrameRect& Place, int32_t FrameWidth, int32_t FrameHeight);
+// The black bars around Place in the client area: above, below, left, right (empty ones have
+// no width or height). Drawn when the client area changes or is exposed, never per frame.
+std::array<TFrameRect, 4> BorderRects(int32_t ClientWidth, int32_t ClientHeight,
+                                      const TFrameRect& Place);

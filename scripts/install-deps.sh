@@ -3,14 +3,20 @@
 # What building the game needs, and no more: play.sh installs only these.
 MAZE_PLAY_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libx11-dev libxext-dev libjpeg62-turbo-dev
+  libsdl2-dev libx11-dev libxext-dev libwayland-dev libjpeg62-turbo-dev
 )
 # The test and benchmark libraries, for the full build of test.sh.
 MAZE_DEV_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)
 MAZE_PACKAGES=("${MAZE_PLAY_PACKAGES[@]}" "${MAZE_DEV_PACKAGES[@]}")
-# git: the new-machine script's stand-in test clones a checkout. python3-pytest: the system
-# checks' driver (tests/system/).
-MAZE_TEST_PACKAGES=(xvfb xauth xdotool x11-utils x11-apps imagemagick time git python3-pytest)
+# git: the new-machine script's stand-in test clones a checkout; x11-xserver-utils: xrdb, to
+# give the high-DPI check's desktop its Xft.dpi; evilwm, a window manager to grant full screen;
+# python3-pytest, the system checks' driver (tests/system/).
+MAZE_TEST_PACKAGES=(xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick time git
+  evilwm python3-pytest)
+# The Wayland checks, with no X server: two headless compositors (sway, which has a seat, and
+# weston, which has none), grim's screenshots, wtype's keys, jq to read sway's window tree,
+# and the EGL and GL stack SDL's Wayland window surface is drawn through.
+MAZE_WAYLAND_TEST_PACKAGES=(sway weston grim wtype jq libegl1 libgles2 libgl1-mesa-dri)
 # Building is apart from testing: a script that only builds (build-windows.sh, build-web.sh,
 # release.sh) installs the toolchains, never the programs that the checks run.
 # The Windows cross-build (scripts/build-windows.sh): mingw-w64, nasm for libjpeg-turbo's SIMD,
@@ -44,14 +50,14 @@ MAZE_RELEASE_TEST_PACKAGES=(unzip lintian diffoscope-minimal evilwm)
 # libraries beside the amd64 ones (multiarch), and qemu to run what it builds.
 MAZE_ARM64_PACKAGES=(
   crossbuild-essential-arm64 qemu-user-static
-  libsdl2-dev:arm64 libjpeg62-turbo-dev:arm64 libx11-dev:arm64 libxext-dev:arm64
+  libsdl2-dev:arm64 libjpeg62-turbo-dev:arm64 libx11-dev:arm64 libxext-dev:arm64 libwayland-dev:arm64
   libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64
 )
 
 # What each test stage calls, in one place: tests/stages/STAGE.sh installs exactly this.
 maze_stage_packages() {
   case "$1" in
-    native) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]}" ;;
+    native) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_WAYLAND_TEST_PACKAGES[*]}" ;;
     package) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_PACKAGE_PACKAGES[*]}" ;;
     sanitize) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_CLANG_PACKAGES[*]}" ;;
     fuzz) echo "${MAZE_PACKAGES[*]} ${MAZE_CLANG_PACKAGES[*]}" ;;
@@ -60,7 +66,7 @@ maze_stage_packages() {
     # The release is tested as it ships: the frames come from the native build, the zips run
     # under Wine and in the browsers.
     release) echo "$(maze_release_build_packages) ${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_RELEASE_TEST_PACKAGES[*]} ${MAZE_WINDOWS_TEST_PACKAGES[*]} ${MAZE_WEB_TEST_PACKAGES[*]}" ;;
-    arm64) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_ARM64_PACKAGES[*]} lintian dpkg-dev git evilwm" ;;
+    arm64) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_ARM64_PACKAGES[*]} lintian dpkg-dev git" ;;
     *) echo "install: no package list for the stage '$1'" >&2; return 2 ;;
   esac
 }
@@ -77,6 +83,25 @@ maze_install_stage() {
   # The lists are package names: splitting on blanks is what is meant.
   # shellcheck disable=SC2086
   maze_install_packages $packages
+}
+
+# Installs what the named test stages call, all in one apt-get run: ./test.sh does this before
+# its first stage, so that no stage's install changes the toolchain under a build an earlier
+# stage made. (The arm64 stage's multiarch keeps each package that both architectures install
+# at one version, so it may upgrade libc6, its headers and linux-libc-dev; dpkg gives the new
+# headers their package's old times, and make would not rebuild what they changed.)
+maze_install_stages() {
+  local stage list packages=()
+  for stage in "$@"; do
+    list=$(maze_stage_packages "$stage") || return
+    # The lists are package names: splitting on blanks is what is meant.
+    # shellcheck disable=SC2206
+    packages+=($list)
+    # The one package outside the lists, installed as the web and release stages install it.
+    case "$stage" in web | release) [ -x /usr/bin/npm ] || packages+=(npm) ;; esac
+  done
+  # shellcheck disable=SC2046
+  maze_install_packages $(printf '%s\n' "${packages[@]}" | sort -u)
 }
 
 # Installs whichever of the named packages is missing. Whatever fails prints one line that says

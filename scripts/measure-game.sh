@@ -1,24 +1,36 @@
 #!/usr/bin/env bash
 # The running game's CPU share and pace, measured as a player's machine would see them: the
-# game starts under a private Xvfb, and once its window shows and a second has passed, its CPU
-# time (every thread, user and system, from /proc) is read over SECONDS of wall time. Esc then
-# ends it, and it prints its own MAZE_STATS line (ticks per second, tick intervals, time in a
-# tick). --busy N keeps N shell loops spinning beside it all the while, as on a loaded machine.
-# Nothing is pressed: the player stands while the figures wander.
+# game starts under a private Xvfb (1280 x 1024, or --screen WxH) and, with --fullscreen, is
+# put in full screen by F11 under a window manager. Once its window shows at its size and a
+# second has passed, its CPU time and its X server's (every thread, user and system, from
+# /proc) are read over SECONDS of wall time. Beside it, in the same seconds, a bare loop
+# (bench/shm-put-loop.c) puts a frame of the size the game shows (640 x 480, or the frame
+# enlarged as full screen enlarges it) 100 times a second through MIT-SHM on a second Xvfb of
+# the same size; the paired figure is game + its X server against loop + its X server, which
+# a machine busy with other work changes for both alike. Esc then ends the game, and it prints
+# its own MAZE_STATS line (ticks per second, tick intervals, time in a tick). --busy N keeps N
+# shell loops spinning beside it all the while, as on a loaded machine. Nothing is pressed:
+# the player stands while the figures wander.
 #
-# Usage: scripts/measure-game.sh [--seconds S] [--busy N] [GAME]
-# GAME defaults to build-play/maze, built as ./play.sh builds it.
+# Usage: scripts/measure-game.sh [--seconds S] [--busy N] [--screen WxH] [--fullscreen] [GAME]
+# GAME defaults to build-play/maze, built as ./play.sh builds it. A GAME ending in .exe (the
+# Windows build, scripts/build-windows.sh) runs under Wine in the prefix wineprefix/ beside it,
+# made on first use; its figure is the Windows program's process, with Wine's Direct3D in it.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-usage="usage: scripts/measure-game.sh [--seconds S] [--busy N] [GAME]"
+usage="usage: scripts/measure-game.sh [--seconds S] [--busy N] [--screen WxH] [--fullscreen] [GAME]"
 
 seconds=30
 busy=0
+screen=1280x1024
+fullscreen=0
 game=
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds=${2:?$usage}; shift 2 ;;
     --busy) busy=${2:?$usage}; shift 2 ;;
+    --screen) screen=${2:?$usage}; shift 2 ;;
+    --fullscreen) fullscreen=1; shift ;;
     -h|--help) echo "$usage"; exit 0 ;;
     -*) echo "measure-game: unknown option '$1'" >&2; echo "$usage" >&2; exit 2 ;;
     *) game=$1; shift ;;
@@ -28,19 +40,55 @@ case "$seconds$busy" in
   *[!0-9]*) echo "measure-game: --seconds and --busy take whole numbers" >&2; exit 2 ;;
 esac
 [ "$seconds" -gt 0 ] || { echo "measure-game: --seconds must be at least 1" >&2; exit 2; }
+if ! [[ "$screen" =~ ^([0-9]{3,5})x([0-9]{3,5})$ ]] || [ "${BASH_REMATCH[1]}" -lt 640 ] ||
+  [ "${BASH_REMATCH[2]}" -lt 480 ] || [ "${BASH_REMATCH[1]}" -gt 16384 ] || [ "${BASH_REMATCH[2]}" -gt 16384 ]; then
+  echo "measure-game: --screen takes WxH, at least 640x480 and at most 16384x16384, not '$screen'" >&2
+  exit 2
+fi
+screen_w=${BASH_REMATCH[1]}
+screen_h=${BASH_REMATCH[2]}
 
 source "$repo/scripts/install-deps.sh"
-maze_install_packages "${MAZE_PLAY_PACKAGES[@]}" xvfb xauth xdotool x11-utils
+maze_install_packages "${MAZE_PLAY_PACKAGES[@]}" xvfb xauth xdotool x11-utils evilwm libx11-dev libxext-dev
 if [ -z "$game" ]; then
   (cd "$repo" && maze_build_play >/dev/null)
   game=$repo/build-play/maze
 fi
-[ -x "$game" ] || { echo "measure-game: $game: no such program" >&2; exit 2; }
+case "$game" in
+  *.exe) [ -f "$game" ] || { echo "measure-game: $game: no such program" >&2; exit 2; } ;;
+  *) [ -x "$game" ] || { echo "measure-game: $game: no such program" >&2; exit 2; } ;;
+esac
 game=$(cd "$(dirname "$game")" && pwd)/$(basename "$game")
 
 source "$repo/scripts/lib/x11.sh"
 scratch_dir work
+# The bare loop, built here so that it needs no benchmark build.
+cc -O2 -Wall -Wextra -o "$work/shm-put-loop" "$repo/bench/shm-put-loop.c" -lXext -lX11
+
+export MAZE_XVFB_SCREEN=$screen
 start_xvfb
+loop_display=$DISPLAY
+loop_server=$MAZE_XVFB_PID
+start_xvfb
+game_server=$MAZE_XVFB_PID
+run=("$game")
+if [[ "$game" == *.exe ]]; then
+  command -v wine >/dev/null || { echo "measure-game: wine is not installed (./test.sh windows installs it)" >&2; exit 2; }
+  WINEPREFIX=$(dirname "$game")/wineprefix
+  export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # Wine's desktop process belongs to its server: a server left from another display would
+  # open the game's window there.
+  wineserver -k 2>/dev/null || true
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot -i >/dev/null 2>&1 || { echo "measure-game: wineboot failed in $WINEPREFIX" >&2; exit 1; }
+  fi
+  # Wine's Direct3D worker thread stalls single frames for seconds on a loaded machine.
+  wine reg add 'HKCU\Software\Wine\Direct3D' /v csmt /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  on_exit 'wineserver -k 2>/dev/null'
+  run=(wine "$game")
+fi
+# Full screen is the window manager's to grant, as on every desktop.
+[ "$fullscreen" = 0 ] || start_wm
 
 for _ in $(seq 1 "$busy"); do
   (while :; do :; done) &
@@ -49,11 +97,14 @@ done
 
 # The game reads ./tiles.bmp: a copy of the assets is its folder, and its output stays there.
 cp -r "$repo/assets/." "$work/"
-MAZE_STATS=1 start_game "$work" "$game"
+MAZE_STATS=1 start_game "$work" "${run[@]}"
 running() { is_running "$game_pid"; }
 
 window=
-for _ in $(seq 1 100); do
+# Wine starts slowly: a minute for its window, ten seconds for the game's own.
+tries=100
+[ "${#run[@]}" = 1 ] || tries=600
+for _ in $(seq 1 "$tries"); do
   window=$(xdotool search --onlyvisible --pid "$game_pid" --name '^Form1$' 2>/dev/null | head -n 1) || true
   [ -n "$window" ] && break
   running || break
@@ -63,16 +114,37 @@ if [ -z "$window" ]; then
   echo "measure-game: the game's window did not show: $(head -n 3 "$work/err")" >&2
   exit 1
 fi
+if [ "$fullscreen" = 1 ]; then
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+  xdotool key --window "$window" F11
+  wait_size "$window" "$screen_w $screen_h" 10 || {
+    echo "measure-game: F11 did not make the window ${screen_w} x ${screen_h} (it is $(client_size "$window"))" >&2
+    exit 1
+  }
+  # The frame full screen shows: the largest whole multiple of 640 x 480 that fits.
+  scale=$((screen_w / 640 < screen_h / 480 ? screen_w / 640 : screen_h / 480))
+  loop_args="$((640 * scale)) $((480 * scale))"
+else
+  scale=1
+  loop_args="640 480 640 480"
+fi
+# The loop runs a second before and after the measured seconds.
+# shellcheck disable=SC2086 # the words are meant to split
+DISPLAY=$loop_display "$work/shm-put-loop" $((seconds + 2)) $loop_args >"$work/loop.out" 2>"$work/loop.err" &
+loop_pid=$!
+on_exit "kill $loop_pid 2>/dev/null"
 sleep 1
 
 # utime and stime, in clock ticks, for the whole process (the fields after the name).
-cpu_ticks() { sed 's/^.*) //' "/proc/$game_pid/stat" | awk '{print $12 + $13}'; }
+cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
 ticks_per_second=$(getconf CLK_TCK)
-start_ticks=$(cpu_ticks)
+cpu_all() { echo "$(cpu_ticks "$game_pid") $(cpu_ticks "$game_server") $(cpu_ticks "$loop_pid") $(cpu_ticks "$loop_server")"; }
+read -r start_ticks start_game_x start_loop start_loop_x <<<"$(cpu_all)"
 start_time=$(date +%s%N)
 sleep "$seconds"
-end_ticks=$(cpu_ticks)
+read -r end_ticks end_game_x end_loop end_loop_x <<<"$(cpu_all)"
 end_time=$(date +%s%N)
+wait "$loop_pid" || { echo "measure-game: the bare loop failed: $(head -n 3 "$work/loop.err")" >&2; exit 1; }
 
 xdotool key --window "$window" Escape 2>/dev/null || true
 wait_exit "$game_pid" 5
@@ -85,11 +157,21 @@ elif [ "$status" != 0 ]; then
   exit 1
 fi
 
+mode=windowed
+[ "$fullscreen" = 0 ] || mode="full screen, scale $scale"
 awk -v cpu=$((end_ticks - start_ticks)) -v hz="$ticks_per_second" \
+  -v game_x=$((end_game_x - start_game_x)) -v loop=$((end_loop - start_loop)) \
+  -v loop_x=$((end_loop_x - start_loop_x)) -v screen="$screen" -v mode="$mode" \
   -v ns=$((end_time - start_time)) -v busy="$busy" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" \
   'BEGIN {
-    printf "measure-game: %.1f s, %d busy processes beside it, load %s\n", ns / 1e9, busy, load
-    printf "measure-game: CPU %.2f %% of one core\n", 100 * cpu / hz / (ns / 1e9)
+    s = ns / 1e9
+    printf "measure-game: %.1f s, %d busy processes beside it, load %s\n", s, busy, load
+    printf "measure-game: CPU %.2f %% of one core\n", 100 * cpu / hz / s
+    g = 100 * (cpu + game_x) / hz / s
+    l = 100 * (loop + loop_x) / hz / s
+    printf "measure-game: screen %s, %s: game %.1f %% + its X %.1f %% = %.1f %%; bare loop %.1f %% + its X %.1f %% = %.1f %%; ratio %.2fx\n",
+      screen, mode, 100 * cpu / hz / s, 100 * game_x / hz / s, g, 100 * loop / hz / s,
+      100 * loop_x / hz / s, l, (l > 0 ? g / l : 0)
   }'
 stats=$(grep '^maze: .* ticks in ' "$work/err" || true)
 if [ -z "$stats" ]; then

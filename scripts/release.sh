@@ -6,13 +6,16 @@
 # with Debian 12's tools, in any folder, time zone, locale or umask, because every time
 # inside the files is the commit's (SOURCE_DATE_EPOCH), no build folder's path reaches a
 # program, and every archive lists its files in byte order with fixed modes and owners.
-# The builds reuse build-package/, build-arm64-package/, build-windows/ and build-web/.
+# Each artefact is built in a copy of the source tarball's files made for it, in build
+# folders that no earlier build has touched: nothing a build folder of the tree holds (an
+# object compiled otherwise, or before the toolchain changed) can reach a release.
 #
 # Usage: scripts/release.sh [--out DIR] [--sign KEY] [--snapshot]
 #   --out DIR    DIR holds the VERSION folders (default dist/release)
 #   --sign KEY   signs SHA256SUMS with gpg's secret key KEY (GNUPGHOME is honoured)
 #   --snapshot   for the tests: releases the tree as it is, uncommitted changes included,
-#                as a commit of its own with the commit's time (needs --out)
+#                as a commit of its own with the commit's time (needs --out); so also an
+#                archive of a commit without its file list, which is otherwise refused
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -80,6 +83,14 @@ if [ "$kind" = git ]; then
       git commit-tree "$tree" -p HEAD -m "snapshot of the work tree")
   fi
   SOURCE_DATE_EPOCH=$(git log -1 --format=%ct "$commit")
+elif [ "$kind" = archive ]; then
+  # git archive (a code host's download) leaves out .git, and no list of the commit's files
+  # comes with it: nothing tells an edited or added file from the commit's own.
+  [ -n "$snapshot" ] || die "$repo is an archive of a commit with neither .git nor $manifest," \
+    "so its files cannot be checked against the commit's; release from a git checkout or a source tarball"
+  command -v git >/dev/null || die "git is not installed (apt-get install git), needed for .gitignore's rules"
+  commit=$(scripts/source-info.sh commit)
+  SOURCE_DATE_EPOCH=$(scripts/source-info.sh epoch)
 else
   [ -f "$manifest" ] || die "$repo/$manifest is missing: an unpacked source tarball lists its files there"
   if [ -z "$snapshot" ] && ! sha256sum --quiet --strict -c "$manifest" >/dev/null 2>&1; then
@@ -109,14 +120,53 @@ stage=$(mktemp -d "$out_root/.$version.XXXXXX")
 on_exit 'rm -rf "$stage"'
 echo "release: maze $version from the $kind commit $commit (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
 
-# FILE: the Debian package, from the build the package stage checks.
+# The source tarball's files, into $sources: the same files whether they come from git, from
+# an unpacked tarball or from an archive: modes 755 and 644, and the manifest of the files.
+top="maze-$version"
+sources="$stage/src/$top"
+mkdir -p "$sources"
+case "$kind" in
+  # git archive fills in packaging/source-info (export-subst).
+  git) git archive --format=tar "$commit" | tar -xf - -C "$sources" ;;
+  tarball) sed 's/^[0-9a-f]\{64\}  //' "$manifest" | tar -cf - --verbatim-files-from -T - | tar -xf - -C "$sources" ;;
+  # The files a checkout of it would track: all but what .gitignore leaves out, by git's own
+  # reading of it (a throwaway repository; no one's global excludes).
+  archive)
+    # The release's own folder is none of them, wherever --out puts it.
+    out_path=$(realpath --relative-to=. "$out_root")
+    outside=()
+    case "$out_path" in ..* | /*) ;; *) outside=(":(exclude)$out_path") ;; esac
+    git init -q --bare "$stage/ignore.git"
+    git --git-dir="$stage/ignore.git" --work-tree=. -c core.excludesFile=/dev/null \
+      ls-files -z --others --exclude-standard -- . "${outside[@]}" |
+      tar -cf - --null --verbatim-files-from -T - | tar -xf - -C "$sources"
+    ;;
+esac || die "the $kind tree's files could not be copied into $sources"
+(
+  cd "$sources"
+  find . -type d -exec chmod 755 {} +
+  find . -type f -perm /111 -exec chmod 755 {} +
+  find . -type f ! -perm /111 -exec chmod 644 {} +
+  find . -type f ! -path "./$manifest" | sed 's|^\./||' | sort | xargs -r -d '\n' sha256sum >"$stage/$manifest"
+  mv "$stage/$manifest" "$manifest"
+  chmod 644 "$manifest"
+) || die "the sources could not be copied into $sources"
+
+# NAME: prints a new copy of the sources, for the artefact NAME alone, to build in.
+fresh_tree() {
+  mkdir "$stage/$1" && cp -a "$sources" "$stage/$1/" && echo "$stage/$1/$top"
+}
+
+# FILE: the Debian package, built as the package stage builds build-package/.
 make_deb() {
+  local tree
+  tree=$(fresh_tree deb) || die "no copy of the sources for the package"
   {
-    cmake -S . -B build-package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAZE_BUILD_TESTS=OFF \
-      -DMAZE_BUILD_BENCH=OFF && cmake --build build-package -j"$jobs"
-  } >"$stage/deb.log" 2>&1 || { tail -n 20 "$stage/deb.log" >&2; die "the build in build-package/ failed"; }
+    cmake -S "$tree" -B "$tree/build-package" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAZE_BUILD_TESTS=OFF \
+      -DMAZE_BUILD_BENCH=OFF && cmake --build "$tree/build-package" -j"$jobs"
+  } >"$stage/deb.log" 2>&1 || { tail -n 20 "$stage/deb.log" >&2; die "the build in $tree/build-package/ failed"; }
   # The package's folders and its ar members take their modes from the umask cpack runs under.
-  (umask 022 && cd build-package && cpack -G DEB -B "$stage/cpack") >>"$stage/deb.log" 2>&1 ||
+  (umask 022 && cd "$tree/build-package" && cpack -G DEB -B "$stage/cpack") >>"$stage/deb.log" 2>&1 ||
     { tail -n 20 "$stage/deb.log" >&2; die "cpack -G DEB failed"; }
   local deb
   deb=$(basename "$1")
@@ -126,49 +176,37 @@ make_deb() {
 }
 
 # FILE: the arm64 Debian package, cross-built (scripts/build-arm64.sh) as the arm64 stage
-# checks it.
+# builds it.
 make_arm64_deb() {
-  MAZE_JOBS=$jobs scripts/build-arm64.sh --deb "$stage/arm64" >"$stage/arm64.log" 2>&1 ||
+  local tree
+  tree=$(fresh_tree arm64-deb) || die "no copy of the sources for the arm64 package"
+  MAZE_JOBS=$jobs "$tree/scripts/build-arm64.sh" --deb "$stage/arm64" >"$stage/arm64.log" 2>&1 ||
     { tail -n 20 "$stage/arm64.log" >&2; die "scripts/build-arm64.sh failed"; }
   mv "$stage/arm64/$(basename "$1")" "$1"
   [ "$(dpkg-deb -f "$1" Version)" = "$version" ] || die "$(basename "$1") does not say Version: $version"
 }
 
-# FILE: dist/'s Windows zip, which the windows stage tests, as it is.
+# FILE: the Windows zip, as scripts/build-windows.sh makes dist/'s for the windows stage.
 make_windows_zip() {
-  MAZE_JOBS=$jobs scripts/build-windows.sh >"$stage/windows.log" 2>&1 ||
+  local tree
+  tree=$(fresh_tree windows) || die "no copy of the sources for the Windows zip"
+  MAZE_JOBS=$jobs "$tree/scripts/build-windows.sh" >"$stage/windows.log" 2>&1 ||
     { tail -n 20 "$stage/windows.log" >&2; die "scripts/build-windows.sh failed"; }
-  cp dist/maze-windows-x86_64.zip "$1"
+  cp "$tree/dist/maze-windows-x86_64.zip" "$1"
 }
 
-# FILE: dist/'s web zip, which the web stage tests, as it is.
+# FILE: the web zip, as scripts/build-web.sh makes dist/'s for the web stage.
 make_web_zip() {
-  MAZE_JOBS=$jobs scripts/build-web.sh >"$stage/web.log" 2>&1 ||
+  local tree
+  tree=$(fresh_tree web) || die "no copy of the sources for the web zip"
+  MAZE_JOBS=$jobs "$tree/scripts/build-web.sh" >"$stage/web.log" 2>&1 ||
     { tail -n 20 "$stage/web.log" >&2; die "scripts/build-web.sh failed"; }
-  cp dist/maze-web.zip "$1"
+  cp "$tree/dist/maze-web.zip" "$1"
 }
 
-# FILE: the sources under maze-VERSION/, the same command over the same files whether they
-# come from git or from an unpacked tarball: names in byte order, the commit's time, owner 0,
-# modes 755 and 644, gzip without a name or time; and the manifest of the files inside.
+# FILE: the sources under maze-VERSION/, the same command over the same files wherever they
+# come from: names in byte order, the commit's time, owner 0, gzip without a name or time.
 make_source_tarball() {
-  local top="maze-$version" tree="$stage/src/maze-$version"
-  mkdir -p "$tree"
-  if [ "$kind" = git ]; then
-    # git archive fills in packaging/source-info (export-subst).
-    git archive --format=tar "$commit" | tar -xf - -C "$tree"
-  else
-    sed 's/^[0-9a-f]\{64\}  //' "$manifest" | tar -cf - --verbatim-files-from -T - | tar -xf - -C "$tree"
-  fi
-  (
-    cd "$tree"
-    find . -type d -exec chmod 755 {} +
-    find . -type f -perm /111 -exec chmod 755 {} +
-    find . -type f ! -perm /111 -exec chmod 644 {} +
-    find . -type f ! -path "./$manifest" | sed 's|^\./||' | sort | xargs -r -d '\n' sha256sum >"$stage/$manifest"
-    mv "$stage/$manifest" "$manifest"
-    chmod 644 "$manifest"
-  )
   tar --format=gnu --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner \
     -C "$stage/src" -cf - "$top" | gzip -9n >"$1"
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/DisplayFault.h"
 #include "platform/FormList.h"
 #include "platform/MessageTimers.h"
 #include "platform/input/Actions.h"
@@ -21,6 +22,7 @@
 #include "platform/sdl/SdlKeyboard.h"
 #include "platform/sdl/SdlVideo.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/SdlX11Errors.h"
 
 TApplication Application;
 
@@ -29,7 +31,14 @@ namespace {
 constexpr uint64_t MaxWaitUs = 1000000;
 constexpr uint64_t OtherSourcesUs = 10000;
 
-bool ShouldStop() { return IsRunOver(ApplicationForms()); }
+constexpr char WindowDestroyedReason[] = "the window was destroyed by another program";
+
+// Another program destroying the window ends the game as closing it would, with the reason
+// kept for the program to say.
+bool ShouldStop() {
+  if (X11WindowDestroyed() && DisplayFault().empty()) SetDisplayFault(WindowDestroyedReason);
+  return IsRunOver(ApplicationForms()) || !DisplayFault().empty();
+}
 
 TForm* FindForm(Uint32 WindowId) {
   for (const auto& Form : ApplicationForms().Forms) {
@@ -163,7 +172,10 @@ void DestroyForms() { DestroyAllForms(ApplicationForms()); }
 
 }  // namespace
 
-bool TApplication::Initialize(std::string& Error) { return InitializeSdlVideo(Error); }
+bool TApplication::Initialize(std::string& Error) {
+  PrepareX11FaultHandlers();
+  return InitializeSdlVideo(Error);
+}
 
 void TApplication::Run() {
   TFormList& State = ApplicationForms();
@@ -171,6 +183,8 @@ void TApplication::Run() {
     // A handler's exception still tears the forms down before it leaves Run.
     std::exception_ptr Failure;
     try {
+      const auto& MainWindow = State.MainForm->Impl().Window;
+      WatchX11Window(MainWindow ? MainWindow->NativeWindowId() : 0);
       ShowForm(*State.MainForm);
       RunMessageLoop();
     } catch (...) {

@@ -11,6 +11,7 @@
 #include "platform/input/KeyState.h"
 #include "platform/sdl/SdlGamepad.h"
 #include "platform/sdl/SdlX11Errors.h"
+#include "platform/sdl/WaylandProbe.h"
 
 namespace {
 bool VideoUp = false;
@@ -44,6 +45,33 @@ std::string DisplayFailure(const char* Reason) {
          Reason + ")";
 }
 
+bool IsDriverAskedFor(const char* Name) {
+  const char* Asked = std::getenv("SDL_VIDEODRIVER");
+  return Asked != nullptr && std::strstr(Asked, Name) != nullptr;
+}
+
+// SDL tries X11 first, then Wayland: Wayland is reached unless X11 alone is named.
+bool MayTryWayland() {
+  if (IsSet("SDL_VIDEODRIVER")) return IsDriverAskedFor("wayland");
+  return IsSet("WAYLAND_DISPLAY") || !IsSet("DISPLAY");
+}
+
+// A compositor without a seat would crash SDL's Wayland set-up (and could never deliver a
+// key): with an X display beside it SDL is kept to X11, else it is refused here.
+bool KeepOffSeatlessCompositor(std::string& Error) {
+  if (!MayTryWayland()) return true;
+  std::string Name;
+  if (ProbeWaylandCompositor(Name) != TWaylandCompositor::NoSeat) return true;
+  if (IsSet("DISPLAY") && !IsDriverAskedFor("wayland")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    return true;
+  }
+  Error = "the Wayland compositor \"" + Name +
+          "\" offers no seat (no keyboard or pointer), and SDL's Wayland driver cannot start "
+          "without one";
+  return false;
+}
+
 bool TryOpenDisplay(std::string& Error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Error = DisplayFailure(SDL_GetError());
@@ -70,10 +98,7 @@ bool InitializeSdlVideo(std::string& Error) {
   // library's own complaint on stderr when the X display fails.
   if (IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER"))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  // The window surface is then the display's own (shared memory on X11): SDL's default
-  // would route every present through a GL renderer, which under a software GL costs
-  // milliseconds of threads per frame against microseconds.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!KeepOffSeatlessCompositor(Error)) return false;
   for (int32_t Attempt = 1;; ++Attempt) {
     if (TryOpenDisplay(Error)) break;
     // An X server that has just seen many clients come and go (Xvfb under test tools)
@@ -82,7 +107,15 @@ bool InitializeSdlVideo(std::string& Error) {
     SDL_Delay(DisplayRetryDelayMs);
   }
   VideoUp = true;
-  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) FilterVanishedWindowErrors();
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    InstallX11FaultHandlers();
+    // The window surface is then the display's own (shared memory): SDL's default would
+    // route every present through a GL renderer, which under a software GL costs
+    // milliseconds of threads per frame against microseconds. SDL reads the hint at the
+    // first window surface. Wayland has no surface of its own in SDL: there the GL
+    // renderer's texture is the only way a frame reaches the compositor.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   OpenGamepads();
   SetControllerReader(&ReadSdlControllers);
   return true;

@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <limits>
 #include <new>
+#include <span>
 #include <stdexcept>
 
 #include "platform/FrameFit.h"
+#include "platform/WholeScale.h"
 #include "platform/sdl/X11SharedFrames.h"
 
 namespace {
@@ -37,22 +39,40 @@ struct TSurfaceDeleter {
 using TSurfacePtr = std::unique_ptr<SDL_Surface, TSurfaceDeleter>;
 
 // A client area of another size than the frame (full screen, resized by hand): the frame
-// goes where FitFrame puts it, on black.
-void BlitFitted(SDL_Surface& Source, SDL_Surface& Target) {
+// goes where FitFrame puts it, on black. At a whole scale our own scaler writes it (SDL's
+// scaled blit finds each pixel's source pixel by pixel, the slowest part of a 4K tick) and the
+// black is drawn only with Border; a frame shrunk below 1:1 is filtered where SDL can, and
+// drawn on black each time. Returns the rect to send to the screen, or the whole target.
+SDL_Rect BlitFitted(SDL_Surface& Source, SDL_Surface& Target, bool Border) {
   const bool SameFormat = Source.format->format == Target.format->format;
   const TFrameRect Place = FitFrame(Target.w, Target.h, Source.w, Source.h);
+  const SDL_Rect Whole{0, 0, Target.w, Target.h};
+  const int32_t Scale = WholeScaleOf(Place, Source.w, Source.h);
+  if (Scale >= 1 && SameFormat && Source.pitch % 4 == 0 && Target.pitch % 4 == 0 &&
+      SDL_MUSTLOCK(&Target) == 0) {
+    if (Border) SDL_FillRect(&Target, nullptr, SDL_MapRGB(Target.format, 0, 0, 0));
+    const int32_t TargetPitch = Target.pitch / 4;
+    const size_t TargetSize = static_cast<size_t>(TargetPitch) * static_cast<size_t>(Target.h);
+    const size_t Offset = static_cast<size_t>(Place.Top) * static_cast<size_t>(TargetPitch) +
+                          static_cast<size_t>(Place.Left);
+    const std::span<uint32_t> Into(static_cast<uint32_t*>(Target.pixels) + Offset,
+                                   TargetSize - Offset);
+    const std::span<const uint32_t> From(static_cast<const uint32_t*>(Source.pixels),
+                                         static_cast<size_t>(Source.pitch / 4) *
+                                             static_cast<size_t>(Source.h));
+    ScaleWhole(From, Source.pitch / 4, Source.w, Source.h, Scale, Into, TargetPitch);
+    return Border ? Whole : SDL_Rect{Place.Left, Place.Top, Place.Width, Place.Height};
+  }
   SDL_FillRect(&Target, nullptr, SDL_MapRGB(Target.format, 0, 0, 0));
-  if (Place.Width == 0) return;
+  if (Place.Width == 0) return Whole;
   SDL_Rect Dest{Place.Left, Place.Top, Place.Width, Place.Height};
-  const bool WholeScale = Place.Width % Source.w == 0 && Place.Height % Source.h == 0;
   if (Place.Width == Source.w) {
     SDL_BlitSurface(&Source, nullptr, &Target, &Dest);
-  } else if (WholeScale || !SameFormat ||
+  } else if (Scale >= 1 || !SameFormat ||
              SDL_SoftStretchLinear(&Source, nullptr, &Target, &Dest) != 0) {
-    // Nearest-neighbour: at a whole scale every source pixel becomes a crisp square. Only
-    // a frame shrunk below 1:1 is filtered, where SDL can.
     SDL_BlitScaled(&Source, nullptr, &Target, &Dest);
   }
+  return Whole;
 }
 
 }  // namespace
@@ -145,6 +165,7 @@ void TSdlWindow::ApplyOuter(const TOuterBounds& Outer) {
 void TSdlWindow::PresentFrame(const uint32_t* Pixels, int32_t Width, int32_t Height,
                               int32_t Pitch) {
   if (Pixels == nullptr || Width <= 0 || Height <= 0 || Pitch < Width) return;
+  if (!FDesktopFitted) FitToDesktopScale(Width, Height);
   // Only frames of another device come this way; the window's own device lends.
   const size_t RowLength = static_cast<size_t>(Width);
   FCopy.resize(RowLength * static_cast<size_t>(Height));
@@ -154,17 +175,17 @@ void TSdlWindow::PresentFrame(const uint32_t* Pixels, int32_t Width, int32_t Hei
   FFrameWidth = Width;
   FFrameHeight = Height;
   FShown = TFrameHome::Copy;
-  Repaint();
+  Paint();
 }
 
 std::optional<TLentFrame> TSdlWindow::LendFrame(int32_t Width, int32_t Height) {
   if (Width <= 0 || Height <= 0) return std::nullopt;
+  if (!FDesktopFitted) FitToDesktopScale(Width, Height);
   // A lending that was not presented ends here.
   FLent = TFrameHome::None;
-  int ClientWidth = 0;
-  int ClientHeight = 0;
-  SDL_GetWindowSize(FWindow.get(), &ClientWidth, &ClientHeight);
-  if (ClientWidth == Width && ClientHeight == Height) {
+  if (SharedScale(Width, Height) > 0) {
+    // The surface last shown goes stale with this frame; SDL still holds its memory.
+    if (FShown == TFrameHome::Surface && !ClientIsFrameSized()) RescueSurfaceFrame();
     if (TX11SharedFrames* Shared = SharedFrames(Width, Height)) {
       // The frame not on show, which the server read a frame ago.
       FSharedLent = FShown == TFrameHome::Shared ? 1 - FSharedShown : FSharedShown;
@@ -210,7 +231,7 @@ void TSdlWindow::PresentLent() {
   if (FLent == TFrameHome::Shared) FSharedShown = FSharedLent;
   FShown = FLent;
   FLent = TFrameHome::None;
-  Repaint();
+  Paint();
 }
 
 void TSdlWindow::EndLend() { FLent = TFrameHome::None; }
@@ -275,15 +296,78 @@ bool TSdlWindow::ReadLastFrame(std::vector<uint32_t>& Pixels, int32_t& Width,
   return true;
 }
 
+int32_t TSdlWindow::SharedScale(int32_t Width, int32_t Height) {
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+  SDL_GetWindowSize(FWindow.get(), &ClientWidth, &ClientHeight);
+  const int32_t Scale =
+      WholeScaleOf(FitFrame(ClientWidth, ClientHeight, Width, Height), Width, Height);
+  if (Scale <= 1) return Scale;
+  return ScaledFrames(Width * Scale, Height * Scale) != nullptr ? Scale : 0;
+}
+
+TX11SharedFrames* TSdlWindow::ScaledFrames(int32_t Width, int32_t Height) {
+  if (FSharedUnavailable) return nullptr;
+  if (FScaled && FScaled->Width() == Width && FScaled->Height() == Height) return FScaled.get();
+  // Only the frame on show is ever needed again, and it lives in FShared: the old enlarged
+  // frames go before the new ones take their memory.
+  FScaled.reset();
+  // One: written after the server has read it, which it did within the tick it was put in.
+  // A second would not stay in the caches beside the first (20 MB each at 3840 x 2160):
+  // measured, the game spent more on the enlarging and the server on the put with two.
+  FScaled = TX11SharedFrames::Create(DisplayName(), NativeWindowId(), Width, Height, 1);
+  return FScaled.get();
+}
+
+bool TSdlWindow::TakeBorder(int32_t ClientWidth, int32_t ClientHeight) {
+  if (!FBorderPending && FBorderedWidth == ClientWidth && FBorderedHeight == ClientHeight)
+    return false;
+  FBorderPending = false;
+  FBorderedWidth = ClientWidth;
+  FBorderedHeight = ClientHeight;
+  return true;
+}
+
+bool TSdlWindow::PaintShared() {
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+  SDL_GetWindowSize(FWindow.get(), &ClientWidth, &ClientHeight);
+  const TFrameRect Place = FitFrame(ClientWidth, ClientHeight, FFrameWidth, FFrameHeight);
+  const int32_t Scale = WholeScaleOf(Place, FFrameWidth, FFrameHeight);
+  if (Scale == 0) return false;
+  if (Scale == 1) {
+    if (TakeBorder(ClientWidth, ClientHeight))
+      FShared->FillBorder(ClientWidth, ClientHeight, Place);
+    return FShared->Show(FSharedShown, Place.Left, Place.Top);
+  }
+  // Measured under Xvfb at 3840 x 2160 (README, Performance): enlarging here and putting the
+  // enlarged rect cost the game and its server less than the server's own scaling (RENDER's
+  // transform, nearest filter), which took twice the put of a ready frame.
+  TX11SharedFrames* Scaled = ScaledFrames(Place.Width, Place.Height);
+  if (Scaled == nullptr) return false;
+  Scaled->WaitUntilRead(0);
+  const auto FrameSize = [](const TX11SharedFrames& Frames) {
+    return static_cast<size_t>(Frames.Pitch()) * static_cast<size_t>(Frames.Height());
+  };
+  if (!ScaleWhole(std::span<const uint32_t>(FShared->Pixels(FSharedShown), FrameSize(*FShared)),
+                  FShared->Pitch(), FFrameWidth, FFrameHeight, Scale,
+                  std::span<uint32_t>(Scaled->Pixels(0), FrameSize(*Scaled)), Scaled->Pitch()))
+    return false;
+  if (TakeBorder(ClientWidth, ClientHeight)) Scaled->FillBorder(ClientWidth, ClientHeight, Place);
+  return Scaled->Show(0, Place.Left, Place.Top);
+}
+
 void TSdlWindow::Repaint() {
+  FBorderPending = true;
+  Paint();
+}
+
+void TSdlWindow::Paint() {
   switch (FShown) {
     case TFrameHome::None:
       return;
     case TFrameHome::Shared:
-      if (ClientIsFrameSized()) {
-        FShared->Show(FSharedShown);
-        return;
-      }
+      if (PaintShared()) return;
       RescueSharedFrame();
       ShowPacked(FStore);
       return;
@@ -320,10 +404,16 @@ void TSdlWindow::ShowPacked(const std::vector<uint32_t>& Pixels) {
   SDL_SetSurfaceBlendMode(Source.get(), SDL_BLENDMODE_NONE);
   if (Target->w == FFrameWidth && Target->h == FFrameHeight) {
     SDL_BlitSurface(Source.get(), nullptr, Target, nullptr);
-  } else {
-    BlitFitted(*Source, *Target);
+    SDL_UpdateWindowSurface(FWindow.get());
+    return;
   }
-  SDL_UpdateWindowSurface(FWindow.get());
+  // A new surface (the window was resized) holds no black yet.
+  const bool NewSurface = Target->pixels != FBorderedSurface;
+  if (NewSurface) FBorderPending = true;
+  FBorderedSurface = Target->pixels;
+  const SDL_Rect Changed = BlitFitted(*Source, *Target, TakeBorder(Target->w, Target->h));
+  // Only the frame's rect goes to the server, where the black around it is already there.
+  SDL_UpdateWindowSurfaceRects(FWindow.get(), &Changed, 1);
 }
 
 void TSdlWindow::DisplaySize(int32_t& Width, int32_t& Height) const {

@@ -51,7 +51,8 @@ public:
   void Show();
   void Hide();
   bool IsVisible() const;
-  // Draws the last presented frame again, for an exposed or resized client area.
+  // Draws the last presented frame again, and the black around it, for an exposed or resized
+  // client area.
   void Repaint();
 
   // SDL's id for the window, as key and window events carry it.
@@ -82,6 +83,20 @@ private:
   enum class TFrameHome { None, Shared, Surface, Store, Copy };
 
   void ApplyOuter(const TOuterBounds& Outer);
+  // Shows the last presented frame; the black around it only when the client area is new
+  // since it was last drawn, or FBorderPending says it was exposed.
+  void Paint();
+  // Shows the shared frame on show fitted to the client area, enlarged by our scaler into
+  // FScaled when the fit is a whole scale above 1; false when it cannot be (a frame shrunk,
+  // or no shared memory for the enlarged frame).
+  bool PaintShared();
+  // Shared frames of the enlarged size, made on first use; null when they cannot be.
+  TX11SharedFrames* ScaledFrames(int32_t Width, int32_t Height);
+  // The whole scale at which shared frames of Width x Height can be shown in the client area
+  // as it is now (1 when it has their size), or 0 where they cannot.
+  int32_t SharedScale(int32_t Width, int32_t Height);
+  // Whether the black around a frame must be drawn for a client area of this size.
+  bool TakeBorder(int32_t ClientWidth, int32_t ClientHeight);
   // Shows Pixels (Width x Height, packed) in the client area, scaled to it when the sizes
   // differ. Not while the surface is lent: that may replace the surface.
   void ShowPacked(const std::vector<uint32_t>& Pixels);
@@ -99,10 +114,14 @@ private:
   void RescueSharedFrame();
   // The X11 display the window is on, as XOpenDisplay takes it; empty under other drivers.
   std::string DisplayName() const;
+  // Once, at the first frame: a framed window whose client area has the frame's size grows
+  // to the whole multiple of it that the desktop's scale asks for (platform/DesktopScale).
+  void FitToDesktopScale(int32_t FrameWidth, int32_t FrameHeight);
 
   std::unique_ptr<SDL_Window, TWindowDeleter> FWindow;
   TOuterBounds FRequestedOuter;
   bool FFullscreen = false;
+  bool FDesktopFitted = false;
   TFrameHome FLent = TFrameHome::None;
   TFrameHome FShown = TFrameHome::None;  // where the last presented frame lives
   std::vector<uint32_t> FStore;
@@ -116,4 +135,12 @@ private:
   bool FSharedUnavailable = false;
   int FSharedLent = 0;
   int FSharedShown = 0;
+  // The enlarged frame full screen and a resized window show, shared with the server too.
+  std::unique_ptr<TX11SharedFrames> FScaled;
+  // The client area the black around the frame was last drawn for; a repaint asks for it
+  // again. The window surface gets the same, by the surface it was drawn into.
+  bool FBorderPending = true;
+  int32_t FBorderedWidth = 0;
+  int32_t FBorderedHeight = 0;
+  const void* FBorderedSurface = nullptr;
 };

@@ -1,7 +1,8 @@
 // MIT-SHM images on a display connection of our own. SDL's window surface ends each update
 // with a round trip to the server (XSync), which puts the game to sleep for the server's copy
 // of the frame every tick; here the next use of a frame waits instead, when the server's
-// completion event has long arrived.
+// completion event has long arrived. Only the frame's rect is put; the window around it is
+// not touched per frame.
 #include "platform/sdl/X11SharedFrames.h"
 
 #include <X11/Xlib.h>
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -40,6 +42,7 @@ struct TX11SharedFrames::TImpl {
   int CompletionType = 0;
   int32_t Width = 0;
   int32_t Height = 0;
+  int Count = 2;
   std::array<TFrame, 2> Frames;
 
   ~TImpl() {
@@ -98,8 +101,9 @@ TX11SharedFrames::~TX11SharedFrames() = default;
 
 std::unique_ptr<TX11SharedFrames> TX11SharedFrames::Create(const std::string& DisplayName,
                                                            uint64_t Window, int32_t Width,
-                                                           int32_t Height) {
-  if (Window == 0 || Width <= 0 || Height <= 0 || Width > 16384 || Height > 16384)
+                                                           int32_t Height, int Count) {
+  if (Window == 0 || Width <= 0 || Height <= 0 || Width > 16384 || Height > 16384 ||
+      Count < 1 || Count > 2)
     return nullptr;
   auto Impl = std::make_unique<TImpl>();
   Impl->Connection = XOpenDisplay(DisplayName.c_str());
@@ -115,11 +119,20 @@ std::unique_ptr<TX11SharedFrames> TX11SharedFrames::Create(const std::string& Di
       Kind->green_mask != 0xFF00 || Kind->blue_mask != 0xFF)
     return nullptr;
   Impl->CompletionType = XShmGetEventBase(Impl->Connection) + ShmCompletion;
-  for (TFrame& Frame : Impl->Frames)
-    if (!Impl->CreateFrame(Frame, Attributes.visual, Attributes.depth)) return nullptr;
+  Impl->Count = Count;
+  for (int Index = 0; Index < Count; ++Index)
+    if (!Impl->CreateFrame(Impl->Frames[static_cast<size_t>(Index)], Attributes.visual,
+                           Attributes.depth))
+      return nullptr;
   Impl->Context = XCreateGC(Impl->Connection, Impl->Target, 0, nullptr);
   if (Impl->Context == nullptr) return nullptr;
+  XSetForeground(Impl->Connection, Impl->Context, BlackPixel(Impl->Connection,
+                                                             DefaultScreen(Impl->Connection)));
   return std::unique_ptr<TX11SharedFrames>(new TX11SharedFrames(std::move(Impl)));
+}
+
+size_t TX11SharedFrames::FrameIndex(int Index) const {
+  return Index >= 1 && F->Count == 2 ? 1 : 0;
 }
 
 int32_t TX11SharedFrames::Width() const { return F->Width; }
@@ -127,11 +140,11 @@ int32_t TX11SharedFrames::Height() const { return F->Height; }
 int32_t TX11SharedFrames::Pitch() const { return F->Frames[0].Image->bytes_per_line / 4; }
 
 uint32_t* TX11SharedFrames::Pixels(int Index) const {
-  return reinterpret_cast<uint32_t*>(F->Frames[static_cast<size_t>(Index & 1)].Segment.shmaddr);
+  return reinterpret_cast<uint32_t*>(F->Frames[FrameIndex(Index)].Segment.shmaddr);
 }
 
 void TX11SharedFrames::WaitUntilRead(int Index) {
-  TFrame& Wanted = F->Frames[static_cast<size_t>(Index & 1)];
+  TFrame& Wanted = F->Frames[FrameIndex(Index)];
   while (Wanted.Showings > 0) {
     // Only completions come to this connection: it selects no input on any window.
     XEvent Event;
@@ -145,12 +158,27 @@ void TX11SharedFrames::WaitUntilRead(int Index) {
   }
 }
 
-bool TX11SharedFrames::Show(int Index) {
-  TFrame& Frame = F->Frames[static_cast<size_t>(Index & 1)];
-  if (!XShmPutImage(F->Connection, F->Target, F->Context, Frame.Image, 0, 0, 0, 0,
+bool TX11SharedFrames::Show(int Index, int32_t Left, int32_t Top) {
+  TFrame& Frame = F->Frames[FrameIndex(Index)];
+  if (!XShmPutImage(F->Connection, F->Target, F->Context, Frame.Image, 0, 0, Left, Top,
                     static_cast<unsigned>(F->Width), static_cast<unsigned>(F->Height), True))
     return false;
   ++Frame.Showings;
   XFlush(F->Connection);
   return true;
+}
+
+void TX11SharedFrames::FillBorder(int32_t ClientWidth, int32_t ClientHeight,
+                                  const TFrameRect& Place) {
+  std::vector<XRectangle> Bars;
+  for (const TFrameRect& Bar : BorderRects(ClientWidth, ClientHeight, Place)) {
+    if (Bar.Width <= 0 || Bar.Height <= 0) continue;
+    // The client area is at most 16384 a side: every bar fits X's 16-bit rectangles.
+    Bars.push_back(XRectangle{static_cast<short>(Bar.Left), static_cast<short>(Bar.Top),
+                              static_cast<unsigned short>(Bar.Width),
+                              static_cast<unsigned short>(Bar.Height)});
+  }
+  if (!Bars.empty())
+    XFillRectangles(F->Connection, F->Target, F->Context, Bars.data(),
+                    static_cast<int>(Bars.size()));
 }

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "platform/DesktopScale.h"
 
-constexpr UINT BaseDpi = 96;
+namespace {
 
 using TGetDpiForWindow = UINT(WINAPI*)(HWND Window);
 using TAdjustWindowRectExForDpi = BOOL(WINAPI*)(RECT* Rect, DWORD Style, BOOL Menu, DWORD ExStyle,
@@ -33,15 +33,7 @@ LONG PlaceSpan(LONG Start, LONG Size, LONG ClientOffset, LONG ClientSize, LONG L
 UINT WindowDpi(HWND Window) {
   static const auto GetDpi = User32Function<TGetDpiForWindow>("GetDpiForWindow");
   const UINT Dpi = GetDpi != nullptr ? GetDpi(Window) : 0;
-  return Dpi != 0 ? Dpi : BaseDpi;
-}
-
-int32_t WholeDisplayScale(UINT Dpi, int32_t FrameWidth, int32_t FrameHeight, int32_t WorkWidth,
-                          int32_t WorkHeight) {
-  int32_t Scale = static_cast<int32_t>(Dpi / BaseDpi);
-  if (FrameWidth > 0 && FrameHeight > 0)
-    Scale = std::min({Scale, WorkWidth / FrameWidth, WorkHeight / FrameHeight});
-  return std::max(Scale, 1);
+  return Dpi != 0 ? Dpi : BaseDesktopDpi;
 }
 
 void FitClientToDisplayScale(HWND Window, int32_t FrameWidth, int32_t FrameHeight, UINT Dpi) {
@@ -55,7 +47,7 @@ void FitClientToDisplayScale(HWND Window, int32_t FrameWidth, int32_t FrameHeigh
       !GetWindowRect(Window, &Outer))
     return;
   const RECT& Work = Monitor.rcWork;
-  const int32_t Scale = WholeDisplayScale(Dpi, FrameWidth, FrameHeight, Work.right - Work.left,
+  const int32_t Scale = WholeDesktopScale(Dpi, FrameWidth, FrameHeight, Work.right - Work.left,
                                           Work.bottom - Work.top);
   RECT Client{};
   if (GetClientRect(Window, &Client) && Client.right - Client.left == FrameWidth * Scale &&

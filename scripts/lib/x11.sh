@@ -6,8 +6,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/exit.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/procs.sh"
 
 # start_xvfb [XVFB-ARGS...]: a private X server on the first free display number from 90 on,
-# 1280 x 1024 (a 640 x 480 window near the middle lies wholly on screen), exports DISPLAY and
-# sets MAZE_XVFB_PID. Arguments go to Xvfb (such as -extension NAME, to leave one out). A server
+# 1280 x 1024 (a 640 x 480 window near the middle lies wholly on screen) unless MAZE_XVFB_SCREEN
+# names another WxH, exports DISPLAY and sets MAZE_XVFB_PID. Arguments go to Xvfb (such as -extension NAME, to leave one out). A server
 # that does not come up is one line and status 1, with nothing left running.
 start_xvfb() {
   local display=90 tries log pid
@@ -24,7 +24,7 @@ start_xvfb() {
       grep -q "@/tmp/.X11-unix/X${display}\$" /proc/net/unix 2>/dev/null; do
       display=$((display + 1))
     done
-    Xvfb ":${display}" -screen 0 1280x1024x24 -nolisten tcp "$@" >"$log" 2>&1 &
+    Xvfb ":${display}" -screen 0 "${MAZE_XVFB_SCREEN:-1280x1024}x24" -nolisten tcp "$@" >"$log" 2>&1 &
     pid=$!
     on_exit "stop_process $pid"
     for _ in $(seq 1 100); do

@@ -11,6 +11,14 @@ make_dir() {
   echo "$dir"
 }
 
+# Pixels differing between two pictures of the game: the still scene must agree, the six
+# figures (animated, wandering at random) may not: at most 6 x 48 x 48.
+scene_matches() {
+  local differ
+  differ=$(compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1)
+  [ "${differ:-999999}" -le 13824 ]
+}
+
 # Pixels differing between two screenshots in the corridor left of the player's start
 # (x 164 to 307, y 224 to 247), where the player walks when Left is held. The player's own
 # sprite is outside it at the start: it animates even while standing.

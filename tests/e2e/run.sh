@@ -37,7 +37,7 @@ if [ ! -x "$maze" ] || [ ! -x "$capture" ] || [ ! -x "$send_close" ]; then
   checks_summary e2e
   exit
 fi
-need xdotool xwininfo xprop import compare convert identify stream || { checks_summary e2e; exit; }
+need xdotool xwininfo xprop import compare convert identify stream ipcs || { checks_summary e2e; exit; }
 
 # --- The game as a person starts it: window, steering, Esc ---
 dir=$(make_dir)
@@ -60,13 +60,6 @@ else
 fi
 stop_game "$game_pid" && wait_window_gone Form1 5
 
-# Pixels differing between two pictures of the game: the still scene must agree, the six
-# figures (animated, wandering at random) may not: at most 6 x 48 x 48.
-scene_matches() {
-  local differ
-  differ=$(compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1)
-  [ "${differ:-999999}" -le 13824 ]
-}
 dir=$(make_dir)
 start_game "$dir" "$maze"
 if wid=$(game_window "$game_pid"); then
@@ -144,8 +137,40 @@ for args in "--level 3" "--level" "--fast" "2"; do
   start_game "$dir" "$maze" $args
   wait_exit "$game_pid" 5
   check_status "maze ${args} exits with status 2" "$dir" 2
-  check "and prints the usage line" grep -q '^usage: maze \[--level 1|2\] \[--version\]$' "$dir/err"
+  check "and prints the usage line" grep -q '^usage: maze \[--level 1|2\] \[--version\] \[--help\]$' "$dir/err"
 done
+
+# --help and -h print the help, opening with the usage line, with no display, status 0.
+for args in "--help" "-h" "--level 2 -h"; do
+  # shellcheck disable=SC2086 # the words are meant to split
+  env -u DISPLAY "$maze" $args >"$work/help.out" 2>"$work/help.err"
+  status=$?
+  check "maze ${args} prints the help and exits 0 with no display (status ${status})" \
+    bash -c "[ $status = 0 ] && [ ! -s '$work/help.err' ] &&
+      head -n 1 '$work/help.out' | grep -q '^usage: maze \[--level 1|2\] \[--version\] \[--help\]$' &&
+      grep -q -- '-h, --help' '$work/help.out'"
+done
+"$maze" --help >/dev/full 2>"$work/help.err"
+status=$?
+check "maze --help into a full device exits 1 and says why" \
+  bash -c "[ $status = 1 ] && grep -q 'could not be written' '$work/help.err'"
+
+# play.sh hands its arguments to the game: run here against this build's program, with the
+# install and build steps stood in for (they are the other stages' to test).
+play_tree=$(make_dir bare)
+mkdir -p "$play_tree/scripts" "$play_tree/assets" "$play_tree/build-play"
+cp "$repo/play.sh" "$play_tree/"
+printf '%s\n' 'MAZE_PLAY_PACKAGES=()' 'maze_install_packages() { :; }' 'maze_build_play() { :; }' \
+  >"$play_tree/scripts/install-deps.sh"
+ln -s "$maze" "$play_tree/build-play/maze"
+out=$(env -u DISPLAY "$play_tree/play.sh" --version 2>&1)
+check "./play.sh --version prints the game's version line (${out})" [ "$out" = "maze $("$repo/scripts/project-version.sh")" ]
+env -u DISPLAY "$play_tree/play.sh" --level 7 >/dev/null 2>"$work/play.err"
+status=$?
+check "./play.sh --level 7 is the game's usage error, status 2 (status ${status})" \
+  bash -c "[ $status = 2 ] && grep -q \"'7'\" '$work/play.err'"
+out=$(env -u DISPLAY "$play_tree/play.sh" -h 2>&1 | head -n 1)
+check "./play.sh -h prints the game's help" [ "$out" = "$(env -u DISPLAY "$maze" -h | head -n 1)" ]
 
 # --version answers before any display is opened; a failed write is not reported as success.
 version=$("$repo/scripts/project-version.sh")
@@ -175,6 +200,52 @@ else
 fi
 stop_game "$game_pid" && wait_window_gone Form1 5
 
+# --- X faults end with one line of the game's own and status 3, leaving no shared memory:
+# another client destroying the window, and the X server going away ---
+# Shared memory segments the game PID made that are still there.
+segments_of() { ipcs -m -p | awk -v pid="$1" '$3 == pid {print $1}' | tr '\n' ' '; }
+dir=$(make_dir)
+start_game "$dir" "$maze"
+if wid=$(game_window "$game_pid"); then
+  sleep 0.5
+  pid=$game_pid
+  xdotool windowclose "$wid"
+  wait_exit "$game_pid" 5
+  check_status "xdotool windowclose ends the game with status 3" "$dir" 3
+  check "in one line: $(head -n 1 "$dir/err")" \
+    bash -c "[ \"\$(cat '$dir/err')\" = 'maze: the window was destroyed by another program' ]"
+  left=$(segments_of "$pid")
+  check "and no shared memory left behind (ipcs -m: ${left:-none})" [ -z "$left" ]
+else
+  fail "xdotool windowclose" "no window: $(head -n 3 "$dir/err")"
+fi
+stop_game "$game_pid" && wait_window_gone Form1 5
+
+# A server of its own, killed under the running game.
+shared_display=$DISPLAY
+if start_xvfb; then
+  own_display=$DISPLAY
+  dir=$(make_dir)
+  start_game "$dir" "$maze"
+  if wid=$(game_window "$game_pid"); then
+    sleep 0.5
+    pid=$game_pid
+    kill -KILL "$MAZE_XVFB_PID"
+    wait_exit "$game_pid" 5
+    check_status "a killed X server ends the game with status 3" "$dir" 3
+    check "in one line: $(head -n 1 "$dir/err")" \
+      bash -c "[ \"\$(cat '$dir/err')\" = 'maze: the connection to the display \"${own_display}\" was lost (the X server closed it or ended)' ]"
+    left=$(segments_of "$pid")
+    check "and no shared memory left behind (ipcs -m: ${left:-none})" [ -z "$left" ]
+  else
+    fail "a killed X server" "no window: $(head -n 3 "$dir/err")"
+  fi
+  stop_game "$game_pid"
+else
+  fail "a second private X server starts"
+fi
+export DISPLAY=$shared_display
+
 # --- A tile sheet that is not an image ---
 dir=$(make_dir)
 printf 'BM\x10\x00\x00\x00not a bitmap at all' >"$dir/tiles.bmp"
@@ -186,19 +257,78 @@ check "its message names the file: ${err}" grep -q 'tiles.bmp' "$dir/err"
 check "its message is one line" [ "$(wc -l <"$dir/err")" = 1 ]
 stop_game "$game_pid" && wait_window_gone Form1 5
 
-# --- No tile sheet: the game runs without sprites ---
+# --- Its art wherever it starts: ./tiles.bmp, else beside the program, else the installed
+# share/maze/, else the sheet built into the program ---
+# The frame to match: the capture tool's first frame on the repository's sheet (the one
+# built in), and one without any, which shows how far apart "art" and "no art" are.
+dir=$(make_dir)
+(cd "$dir" && "$capture" --ticks 1 --out art.png) >"$work/cap.out" 2>&1
+(cd "$(make_dir bare)" && "$capture" --ticks 1 --out "$dir/no-art.png") >>"$work/cap.out" 2>&1
+art="$dir/art.png"
+no_art=$(compare -metric AE "$dir/no-art.png" "$art" null: 2>&1 | cut -d' ' -f1)
+# A sheet of one flat colour per place, so that the frame tells which place was taken.
+flat_sheet() { convert -size 432x96 "xc:#$2" -type truecolor "BMP3:$1"; }
+
+# place_run NAME PROGRAM DIR: starts PROGRAM in DIR and takes a picture of its window into
+# $work/NAME.png; ends it with Esc (status 0 expected).
+place_run() {
+  local name=$1
+  start_game "$3" "$2"
+  if wid=$(game_window "$game_pid"); then
+    xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+    sleep 0.5
+    import -window "$wid" "$work/$name.png"
+    xdotool key Escape
+    wait_exit "$game_pid" 2
+    check_status "$name: Esc ends it with status 0" "$3" 0
+  else
+    fail "$name: the window appears" "$(head -n 3 "$3/err")"
+  fi
+  stop_game "$game_pid" && wait_window_gone Form1 5
+}
+
+# The build's program from an empty folder, and a copy of it alone in a folder of its own:
+# the built-in sheet, the frame maze-capture draws with the repository's sheet.
+alone=$(make_dir bare)
+cp "$maze" "$alone/maze"
+for where in "build" "alone"; do
+  program=$maze
+  [ "$where" = alone ] && program="$alone/maze"
+  place_run "built-in-$where" "$program" "$(make_dir bare)"
+  differ=$(compare -metric AE "$work/built-in-$where.png" "$art" null: 2>&1 | cut -d' ' -f1)
+  check "the ${where} program without a sheet in reach shows its built-in art: ${differ} pixels off maze-capture's frame (without art: ${no_art})" \
+    bash -c "[ '${differ:-999999}' -le 13824 ] && [ '${no_art:-0}' -gt 13824 ]"
+done
+
+# A sheet beside the program, an installed layout (prefix/bin, prefix/share/maze), and a
+# player's own ./tiles.bmp over both: each flat sheet's colour is the floor's (330, 255).
+beside=$(make_dir bare)
+cp "$maze" "$beside/maze"
+flat_sheet "$beside/tiles.bmp" 10a030
+prefix=$(make_dir bare)
+mkdir -p "$prefix/bin" "$prefix/share/maze"
+cp "$maze" "$prefix/bin/maze"
+flat_sheet "$prefix/share/maze/tiles.bmp" 3050c0
+own=$(make_dir bare)
+flat_sheet "$own/tiles.bmp" c04020
+place_run beside "$beside/maze" "$(make_dir bare)"
+check "a sheet beside the program is taken" [ "$(pixel_at "$work/beside.png" 330 255)" = 10a030 ]
+place_run installed "$prefix/bin/maze" "$(make_dir bare)"
+check "the installed share/maze/tiles.bmp is taken from bin/" [ "$(pixel_at "$work/installed.png" 330 255)" = 3050c0 ]
+place_run own-beside "$beside/maze" "$own"
+check "./tiles.bmp wins over the sheet beside the program" [ "$(pixel_at "$work/own-beside.png" 330 255)" = c04020 ]
+place_run own-installed "$prefix/bin/maze" "$own"
+check "./tiles.bmp wins over the installed one" [ "$(pixel_at "$work/own-installed.png" 330 255)" = c04020 ]
+
+# A sheet that is there but bad is the error it always was, wherever it lies: never passed
+# over for the next place.
+printf 'BMxx' >"$beside/tiles.bmp"
 dir=$(make_dir bare)
-start_game "$dir" "$maze"
-if wid=$(game_window "$game_pid"); then
-  pass "without a tile sheet the window appears"
-  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
-  sleep 0.3
-  xdotool key Escape
-  wait_exit "$game_pid" 2
-  check_status "and Esc still ends it with status 0" "$dir" 0
-else
-  fail "without a tile sheet the window appears" "$(head -n 3 "$dir/err")"
-fi
+start_game "$dir" "$beside/maze"
+wait_exit "$game_pid" 10
+check_status "a corrupt sheet beside the program ends the game with status 1" "$dir" 1
+check "in one line naming it: $(head -n 1 "$dir/err")" \
+  bash -c "[ \"\$(wc -l <'$dir/err')\" = 1 ] && grep -qF '$beside/tiles.bmp' '$dir/err'"
 stop_game "$game_pid" && wait_window_gone Form1 5
 
 # --- The capture tool ---

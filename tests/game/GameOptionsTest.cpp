@@ -34,6 +34,25 @@ TEST(GameArgs, VersionIsAskedForAloneOrBesideALevel) {
   EXPECT_EQ(Both.Level, 2);
 }
 
+TEST(GameArgs, HelpIsAskedForByEitherSpelling) {
+  EXPECT_FALSE(ParseGameArgs(std::vector<std::string>{}).ShowHelp);
+  for (const char* Word : {"--help", "-h"}) {
+    SCOPED_TRACE(Word);
+    EXPECT_TRUE(ParseGameArgs(std::vector<std::string>{Word}).ShowHelp);
+    const TGameOptions Both = ParseGameArgs(std::vector<std::string>{"--version", Word});
+    EXPECT_TRUE(Both.ShowHelp);
+  }
+}
+
+// The help opens with the usage line every error prints, and names every option.
+TEST(GameHelp, StartsWithTheUsageLineAndNamesEachOption) {
+  const std::string Help = HelpText();
+  EXPECT_EQ(Help.substr(0, Help.find('\n')), GameUsage);
+  for (const char* Option : {"--level", "--version", "--help", "-h"})
+    EXPECT_NE(Help.find(Option), std::string::npos) << Option;
+  EXPECT_NE(Help.back(), '\n');
+}
+
 // The generated source carries project()'s version, which the build passes here as well.
 TEST(GameVersion, IsTheProjectVersion) {
   EXPECT_STREQ(GameVersion, MAZE_PROJECT_VERSION);
@@ -72,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadGameArgs{"Twice", {"--level", "1", "--level", "2"}, "twice"},
                     TBadGameArgs{"VersionWithABadLevel", {"--version", "--level", "3"}, "'3'"},
                     TBadGameArgs{"VersionWithAStray", {"--version", "x"}, "'x'"},
-                    TBadGameArgs{"ShortVersion", {"-v"}, "'-v'"}),
+                    TBadGameArgs{"ShortVersion", {"-v"}, "'-v'"},
+                    TBadGameArgs{"HelpWithABadLevel", {"--help", "--level", "3"}, "'3'"},
+                    TBadGameArgs{"ShortHelpGlued", {"-hv"}, "'-hv'"}),
     [](const testing::TestParamInfo<TBadGameArgs>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

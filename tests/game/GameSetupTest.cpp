@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -58,12 +59,19 @@ protected:
   }
 
   // A 432 x 96 sheet: plain floor, wall-right floor and everything else in flat colours.
-  static void WriteSheet() {
+  static void WriteSheet(const std::string& Name = "tiles.bmp", uint32_t FloorColor = Floor) {
     constexpr int32_t Width = 432, Height = 96;
     std::vector<uint32_t> Pixels(Width * Height, SheetRest);
     for (int32_t Y = 0; Y < 24; ++Y)
-      for (int32_t X = 384; X < 432; ++X) Pixels[Y * Width + X] = X < 408 ? Floor : FloorWallRight;
-    WriteBitmapFile("tiles.bmp", Pixels, Width, Height, 24);
+      for (int32_t X = 384; X < 432; ++X)
+        Pixels[Y * Width + X] = X < 408 ? FloorColor : FloorWallRight;
+    WriteBitmapFile(Name, Pixels, Width, Height, 24);
+  }
+
+  // A file's bytes, as the program carries its built-in sheet.
+  static std::vector<uint8_t> BytesOf(const std::string& Name) {
+    std::ifstream File(Name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
   }
 
   uint32_t PixelAt(int32_t X, int32_t Y) {
@@ -129,6 +137,45 @@ TEST_F(GameSetup, TileSheetFromTheSecondPlaceWhenTheWorkingFolderHasNone) {
   EXPECT_EQ(PixelAt(330, 255), Floor);
 }
 
+// The sheet built into the program when no place has one; a file anywhere still wins, and
+// a bad file is still an error.
+constexpr uint32_t BuiltInFloor = 0xff10a030;
+
+TEST_F(GameSetup, TheBuiltInSheetWhenNoPlaceHasOne) {
+  WriteSheet("built-in.bmp", BuiltInFloor);
+  const std::vector<uint8_t> BuiltIn = BytesOf("built-in.bmp");
+  fs::remove("built-in.bmp");
+  Game.BuiltInTileSheet = BuiltIn;
+  Game.TileSheetPaths.push_back("bin/tiles.bmp");
+  Game.Setup(Window, 640, 480, 16, false);
+  ASSERT_NE(TileTexture, nullptr);
+  Game.Tick();
+  EXPECT_EQ(PixelAt(330, 255), BuiltInFloor);
+  // The icon is cut from the same decoded sheet: the player's cell is SheetRest.
+  EXPECT_EQ(Game.WindowIcon, std::vector<uint32_t>(48 * 48, SheetRest));
+}
+
+TEST_F(GameSetup, AFileInAnyPlaceWinsOverTheBuiltInSheet) {
+  WriteSheet("built-in.bmp", BuiltInFloor);
+  const std::vector<uint8_t> BuiltIn = BytesOf("built-in.bmp");
+  Game.BuiltInTileSheet = BuiltIn;
+  fs::create_directory("bin");
+  WriteSheet("bin/tiles.bmp");
+  Game.TileSheetPaths.push_back("bin/tiles.bmp");
+  Game.Setup(Window, 640, 480, 16, false);
+  Game.Tick();
+  EXPECT_EQ(PixelAt(330, 255), Floor);
+}
+
+TEST_F(GameSetup, ABadFileIsAnErrorEvenWithABuiltInSheet) {
+  WriteSheet("built-in.bmp", BuiltInFloor);
+  const std::vector<uint8_t> BuiltIn = BytesOf("built-in.bmp");
+  Game.BuiltInTileSheet = BuiltIn;
+  std::ofstream("tiles.bmp", std::ios::binary) << "BM this is not a bitmap";
+  EXPECT_THROW(Game.Setup(Window, 640, 480, 16, false), TSetupError);
+  EXPECT_EQ(GfxDevice, nullptr);
+}
+
 TEST_F(GameSetup, FloorTilesShowInTheFrame) {
   WriteSheet();
   Game.Setup(Window, 640, 480, 16, false);
@@ -143,6 +190,7 @@ TEST_F(GameSetup, FloorTilesShowInTheFrame) {
 TEST_F(GameSetup, WithoutATileSheetTheFrameShowsClearColourAndShadows) {
   Game.Setup(Window, 640, 480, 16, false);
   EXPECT_EQ(TileTexture, nullptr);
+  EXPECT_TRUE(Game.WindowIcon.empty());
   Game.Tick();
   EXPECT_EQ(PixelAt(330, 255), ClearColor);
   EXPECT_EQ(PixelAt(600, 20), Black);

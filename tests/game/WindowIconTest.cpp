@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "util/image/Bitmap.h"
+#include "util/image/BmpReader.h"
 #include "util/image/BmpWriter.h"
 
 namespace {
@@ -26,6 +28,12 @@ protected:
                 .string();
   }
   void TearDown() override { fs::remove(FFile); }
+  // The icon as the game cuts it: from the decoded sheet in its 32-bit store.
+  std::vector<uint32_t> IconOfFile() const {
+    TBitmap Sheet = ReadBitmapFile(FFile);
+    Sheet.ConvertTo32Bits();
+    return CutWindowIcon(Sheet);
+  }
   std::string FFile;
 };
 
@@ -38,7 +46,7 @@ TEST_F(WindowIcon, IsThePlayersFirstFrameDoubledWithBlueTransparent) {
   Sheet[50 * Width + 5] = Red;
   WriteBitmapFile(FFile, Sheet, Width, Height, 24);
 
-  const std::vector<uint32_t> Icon = ReadWindowIcon(FFile);
+  const std::vector<uint32_t> Icon = IconOfFile();
   ASSERT_EQ(Icon.size(), size_t{48} * 48);
   for (int32_t Y = 0; Y < 48; ++Y)
     for (int32_t X = 0; X < 48; ++X) {
@@ -53,14 +61,14 @@ TEST_F(WindowIcon, NoIconFromASheetThatCannotHoldTheFrame) {
     SCOPED_TRACE(Case.Name);
     WriteBitmapFile(FFile, std::vector<uint32_t>(Case.Width * Case.Height, Grey), Case.Width,
                     Case.Height, 24);
-    EXPECT_TRUE(ReadWindowIcon(FFile).empty());
+    EXPECT_TRUE(IconOfFile().empty());
   }
 }
 
-TEST_F(WindowIcon, NoIconFromAMissingOrBrokenSheet) {
-  EXPECT_TRUE(ReadWindowIcon(FFile).empty());
-  std::ofstream(FFile, std::ios::binary) << "BM not a bitmap";
-  EXPECT_TRUE(ReadWindowIcon(FFile).empty());
+// Its bytes would be read as the wrong pixels: only the store the game converts to is cut.
+TEST_F(WindowIcon, NoIconFromAStoreNotConvertedTo32Bits) {
+  WriteBitmapFile(FFile, std::vector<uint32_t>(432 * 96, Grey), 432, 96, 24);
+  EXPECT_TRUE(CutWindowIcon(ReadBitmapFile(FFile)).empty());
 }
 
 }  // namespace

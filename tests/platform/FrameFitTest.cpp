@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Failure messages show a rect as WxH+Left+Top.
 void PrintTo(const TFrameRect& R, std::ostream* Out) {
@@ -50,6 +53,42 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FitFrame, EmptyFrameGivesEmptyRect) {
   EXPECT_EQ(FitFrame(640, 480, 0, 480), TFrameRect{});
   EXPECT_EQ(FitFrame(640, 480, 640, -1), TFrameRect{});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WholeScaleOf, NamesTheWholeScaleOrNone) {
+  EXPECT_EQ(WholeScaleOf(FitFrame(3840, 2160, 640, 480), 640, 480), 4);
+  EXPECT_EQ(WholeScaleOf(FitFrame(2560, 1440, 640, 480), 640, 480), 3);
+  EXPECT_EQ(WholeScaleOf(FitFrame(1000, 700, 640, 480), 640, 480), 1);
+  EXPECT_EQ(WholeScaleOf(FitFrame(320, 480, 640, 480), 640, 480), 0);
+  EXPECT_EQ(WholeScaleOf(TFrameRect{}, 640, 480), 0);
+  EXPECT_EQ(WholeScaleOf(TFrameRect{0, 0, 1280, 961}, 640, 480), 0);
+}
+
+// The bars and the frame tile the client area exactly: every pixel is in one of them.
+TEST(BorderRects, TileTheClientAreaWithTheFrame) {
+  for (const std::pair<int32_t, int32_t>& Client :
+       {std::pair{3840, 2160}, std::pair{1000, 700}, std::pair{643, 483}, std::pair{640, 480},
+        std::pair{320, 480}, std::pair{1281, 961}}) {
+    const int32_t Width = Client.first;
+    const int32_t Height = Client.second;
+    const TFrameRect Place = FitFrame(Width, Height, 640, 480);
+    std::vector<int> Cover(static_cast<size_t>(Width) * static_cast<size_t>(Height));
+    auto Paint = [&](const TFrameRect& R) {
+      ASSERT_GE(R.Width, 0);
+      ASSERT_GE(R.Height, 0);
+      for (int32_t Y = R.Top; Y < R.Top + R.Height; ++Y)
+        for (int32_t X = R.Left; X < R.Left + R.Width; ++X)
+          ++Cover[static_cast<size_t>(Y) * static_cast<size_t>(Width) + static_cast<size_t>(X)];
+    };
+    Paint(Place);
+    for (const TFrameRect& Bar : BorderRects(Width, Height, Place)) Paint(Bar);
+    EXPECT_EQ(std::count(Cover.begin(), Cover.end(), 1), std::ssize(Cover))
+        << Width << "x" << Height;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -271,6 +272,73 @@ TEST_F(SdlWindowTest, ARepaintLeavesTheFrameBeingDrawnAlone) {
   }
   Window.EndLend();
 }
+
+// Frames lent into a client area several times their size: each frame pixel is a square of
+// Scale x Scale screen pixels where FitFrame puts it, black round it, and stays so frame
+// after frame (the black is drawn once, for the new size) and after a repaint.
+struct TScaledCase {
+  const char* Name;
+  int32_t FrameWidth, FrameHeight;
+};
+
+class SdlWindowScaled : public SdlWindowTest, public testing::WithParamInterface<TScaledCase> {};
+
+TEST_P(SdlWindowScaled, LentFramesShowEveryPixelAsAWholeSquareOnBlack) {
+  ASSERT_TRUE(HasProgram("import"));
+  const auto [Name, FrameWidth, FrameHeight] = GetParam();
+  // The whole client area must lie on the 1280 x 1024 screen to be read back.
+  constexpr int32_t Width = 1280;
+  constexpr int32_t Height = 1024;
+  TSdlWindow Window("scaled", RECT{0, 0, Width, Height});
+  Window.Show();
+  ASSERT_TRUE(Window.MoveOuter(0, 0, Width, Height));
+  const RECT Client = Window.ClientRect();
+  ASSERT_EQ(Client.right - Client.left, Width);
+  ASSERT_EQ(Client.bottom - Client.top, Height);
+  const TFrameRect Place = FitFrame(Width, Height, FrameWidth, FrameHeight);
+  const int32_t Scale = WholeScaleOf(Place, FrameWidth, FrameHeight);
+  ASSERT_GE(Scale, 2);
+
+  for (int Pass = 0; Pass < 3; ++Pass) {
+    // A new pattern each time, so that a frame left over from the last one shows.
+    const std::vector<uint32_t> Pattern = MakePattern(FrameWidth + Pass, FrameHeight);
+    const std::optional<TLentFrame> Lent = Window.LendFrame(FrameWidth, FrameHeight);
+    ASSERT_TRUE(Lent);
+    for (int32_t Y = 0; Y < FrameHeight; ++Y)
+      std::copy_n(Pattern.data() + static_cast<ptrdiff_t>(Y) * (FrameWidth + Pass), FrameWidth,
+                  Lent->Pixels + static_cast<ptrdiff_t>(Y) * Lent->Pitch);
+    Window.PresentLent();
+    if (Pass == 2) Window.Repaint();
+
+    std::vector<uint32_t> Screen;
+    std::string Error;
+    ASSERT_TRUE(ReadWindowPixels(Window.NativeWindowId(), Width, Height, Screen, Error)) << Error;
+    int32_t Mismatches = 0;
+    for (int32_t Y = 0; Y < Height; ++Y) {
+      for (int32_t X = 0; X < Width; ++X) {
+        const int32_t FrameX = X - Place.Left;
+        const int32_t FrameY = Y - Place.Top;
+        const bool Inside =
+            FrameX >= 0 && FrameX < Place.Width && FrameY >= 0 && FrameY < Place.Height;
+        const uint32_t Expected =
+            Inside ? Pattern[static_cast<size_t>(FrameY / Scale) * (FrameWidth + Pass) +
+                             static_cast<size_t>(FrameX / Scale)] |
+                         0xFF000000u
+                   : 0xFF000000u;
+        Mismatches += Screen[static_cast<size_t>(Y) * Width + static_cast<size_t>(X)] != Expected;
+      }
+    }
+    EXPECT_EQ(Mismatches, 0) << "frame " << Pass;
+  }
+  Window.EndLend();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, SdlWindowScaled,
+    testing::Values(TScaledCase{"Twice640x480", 640, 480}, TScaledCase{"Thrice400x300", 400, 300},
+                    TScaledCase{"FourTimes320x240", 320, 240},
+                    TScaledCase{"SixTimesOdd213x159", 213, 159}),
+    [](const testing::TestParamInfo<TScaledCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(SdlWindowTest, NothingIsKeptBeforeTheFirstPresent) {
   TSdlWindow Window("empty", StoredOuter);

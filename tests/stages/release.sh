@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The release, rebuilt by someone else and tested as it ships. scripts/release.sh makes it
-# from this tree as it is (--snapshot: uncommitted changes included), reusing the other
-# stages' builds; then again from scratch out of its own source tarball, unpacked under
-# another path, with another time zone, locale, umask and host name: both SHA256SUMS must be
-# the same bytes, or diffoscope says what differs. Then the files of the release folder
+# from this tree as it is (--snapshot: uncommitted changes included), with a stale object
+# planted in build-package/ that must not reach it; then again out of its own source tarball,
+# unpacked under another path, with another time zone, locale, umask and host name: both
+# SHA256SUMS must be the same bytes, or diffoscope says what differs. Then the files of the release folder
 # itself: what each carries and holds, the package unpacked as dpkg lays it out and its game
 # played under a window manager, the zip's maze.exe under Wine, the web zip served to
 # Chromium and Firefox; a signature with a throwaway key; the refusals; and the unpacked
-# tarball passing ./test.sh native. Works in a git checkout and in an unpacked source
-# tarball alike; dist/release/ is not touched.
+# tarball passing ./test.sh native. Works in a git checkout, an unpacked source tarball and
+# an unpacked archive of a commit (git archive) alike; dist/release/ is not touched.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 repo=$(pwd)
@@ -28,6 +28,9 @@ finish() {
 seconds_since() { echo "$(($(date +%s) - $1))"; }
 version=$(scripts/project-version.sh) || finish
 kind=$(scripts/source-info.sh kind) || finish
+if [ "$kind" = archive ]; then
+  echo "release: this tree is an archive of the commit $(scripts/source-info.sh commit) with no .git and no source-files.sha256; it is released as it is (--snapshot), as an edited checkout is"
+fi
 epoch=$(scripts/source-info.sh epoch) || finish
 jobs=${MAZE_JOBS:-$(nproc)}
 deb="maze_${version}_amd64.deb"
@@ -47,7 +50,45 @@ else
   finish
 fi
 
-# --- The release of this tree, reusing the stages' builds ---
+# --- A stale object in build-package/, the package stage's build folder ---
+# One object compiled from another source than the tree's, and newer than its own source, so
+# make keeps it: what a toolchain upgraded under an earlier build, or a compile by hand,
+# leaves behind. The release must not ship it: its package must equal the clean build's
+# below. The object is removed on exit, so that the package stage's next build makes it again.
+stale_source=util/UUtils.cpp
+stale_symbol=MazeStaleObjectProbe
+plant_stale_object() {
+  cmake -S . -B build-package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAZE_BUILD_TESTS=OFF \
+    -DMAZE_BUILD_BENCH=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON && cmake --build build-package -j"$jobs" --target maze ||
+    return
+  { cat "$stale_source"; echo "extern \"C\" int $stale_symbol() { return 42; }"; } >"$work/stale.cpp"
+  # The object's own compile command, from CMake, with the other source in place of its own.
+  stale_object=$(/usr/bin/python3 - "$repo/build-package/compile_commands.json" "$repo/$stale_source" "$work/stale.cpp" <<'EOF'
+import json, os, shlex, subprocess, sys
+database, source, other = sys.argv[1:]
+entry = next(e for e in json.load(open(database)) if os.path.samefile(e["file"], source))
+words, rest = [], iter(shlex.split(entry["command"]))
+# Without its dependency file: make's record of the object's headers stays the real one's.
+for word in rest:
+    if word in ("-MT", "-MF"):
+        next(rest)
+    elif word not in ("-MD", "-MMD"):
+        words.append(other if word == entry["file"] else word)
+subprocess.run(words, cwd=entry["directory"], check=True)
+print(os.path.join(entry["directory"], words[words.index("-o") + 1]))
+EOF
+  ) || return
+  on_exit "rm -f '$stale_object'"
+  cmake --build build-package -j"$jobs" --target maze && nm build-package/maze | grep " T $stale_symbol\$" >/dev/null
+}
+start=$(date +%s)
+if plant_stale_object >"$work/stale.log" 2>&1; then
+  pass "build-package/maze holds a stale object that make kept (${stale_source}'s, compiled from another source; $(seconds_since "$start") s)"
+else
+  fail "a stale object planted in build-package/" "$(tail -n 5 "$work/stale.log" | tr '\n' ' ')"
+fi
+
+# --- The release of this tree, built in folders of its own ---
 start=$(date +%s)
 if scripts/release.sh --snapshot --out "$work/one" >"$work/one.log" 2>&1; then
   pass "release of this $kind tree made in $(seconds_since "$start") s: $(head -n 1 "$work/one.log")"
@@ -91,14 +132,25 @@ else
     timeout 600 diffoscope --no-progress --text - "$one/$file" "$two/$file" 2>&1 | head -n 60 | sed 's/^/    /'
   done
 fi
+check "the release's amd64 package is the clean build's, though build-package/ holds a stale object" \
+  cmp "$one/$deb" "$two/$deb"
 
 # --- What the release folder holds ---
 check "the release folder holds its $((${#release_files[@]} - 1)) files and SHA256SUMS, nothing else" \
   [ "$(ls "$one" | sort | tr '\n' ' ')" = "$(printf '%s\n' "${release_files[@]}" | sort | tr '\n' ' ')" ]
 check "sha256sum -c passes over SHA256SUMS" bash -c "cd '$one' && sha256sum --quiet -c SHA256SUMS"
-# What the windows and web stages test is what ships.
-check "the release's Windows zip is dist/'s, which the windows stage tests" cmp "$one/$windows_zip" dist/maze-windows-x86_64.zip
-check "the release's web zip is dist/'s, which the web stage serves" cmp "$one/$web_zip" dist/maze-web.zip
+# The release builds in folders of its own and is tested below as it ships. Whether the
+# windows and web stages tested the same bytes is said, not checked: their folders may hold
+# an older tree's build, as they do when this stage runs alone.
+same_bytes_note() {
+  if cmp -s "$1" "$2"; then
+    echo "  note: $2 is the same bytes as the release's: the $3 stage tested what ships"
+  else
+    echo "  note: $2 is not the release's bytes (an older tree's build, or none): the $3 stage tested another build"
+  fi
+}
+same_bytes_note "$one/$windows_zip" dist/maze-windows-x86_64.zip windows
+same_bytes_note "$one/$web_zip" dist/maze-web.zip web
 
 # --- The Debian package ---
 root="$work/deb-root"
@@ -151,7 +203,6 @@ check "its LICENSE is the repository's" cmp "$exe_dir/LICENSE" LICENSE
 check "its tile sheet is the repository's" cmp "$exe_dir/tiles.bmp" assets/tiles.bmp
 check "its maze.exe carries no symbols" \
   bash -c "x86_64-w64-mingw32-objdump -p '$exe_dir/maze.exe' | grep -q 'symbols stripped'"
-check "and is build-windows/maze.exe, the program the windows stage runs" cmp "$exe_dir/maze.exe" build-windows/maze.exe
 
 # --- The web zip: the site in maze-web/, with the licence ---
 expected=$(printf 'maze-web/%s\n' LICENSE icons/maze-192.png icons/maze-512.png index.html \
@@ -169,12 +220,18 @@ check "its page's footer says maze $version" \
 
 # --- The source tarball: the tree's files under maze-VERSION/, and their manifest ---
 listing=$(tar -tzf "$one/$tarball" | grep -v '/$' | LC_ALL=C sort)
-if [ "$kind" = git ]; then
+case "$kind" in
   # The snapshot's files: tracked or untracked, but not those deleted from the work tree.
-  files=$(comm -23 <(git ls-files --cached --others --exclude-standard | sort -u) <(git ls-files --deleted | sort -u))
-else
-  files=$(sed 's/^[0-9a-f]\{64\}  //' source-files.sha256)
-fi
+  git) files=$(comm -23 <(git ls-files --cached --others --exclude-standard | sort -u) <(git ls-files --deleted | sort -u)) ;;
+  tarball) files=$(sed 's/^[0-9a-f]\{64\}  //' source-files.sha256) ;;
+  # Every file but those .gitignore leaves out, as git check-ignore reads it.
+  archive)
+    git init -q --bare "$work/ignore.git"
+    files=$(find . -type f -printf '%P\n' |
+      git --git-dir="$work/ignore.git" --work-tree=. -c core.excludesFile=/dev/null check-ignore --stdin -n -v |
+      sed -n 's/^::\t//p')
+    ;;
+esac
 check "the source tarball holds exactly this tree's files and source-files.sha256 under maze-$version/" \
   [ "$listing" = "$( (echo "$files"; echo source-files.sha256) | sed "s|^|maze-$version/|" | LC_ALL=C sort)" ]
 check "its source-files.sha256 verifies every file of the unpacked tarball" \
@@ -311,6 +368,10 @@ cp "$src/README.md" "$work/README.md"
 echo "changed" >>"$src/README.md"
 refuses "a changed file in an unpacked tarball stops it" "not those of the tarball" "$src"
 cp "$work/README.md" "$src/README.md"
+# A code host's archive of the commit: the unpacked tarball without its list of files.
+cp -a "$src" "$work/archive"
+rm "$work/archive/source-files.sha256"
+refuses "an archive of a commit, with no .git and no source-files.sha256, stops it" "cannot be checked" "$work/archive"
 # The same version already released with other contents: run one's folder with one checksum
 # changed must stay exactly as it was.
 mkdir -p "$work/again"

@@ -323,6 +323,25 @@ else
 fi
 stop_wine "$game_pid"
 
+# --- --help and -h: the help in a message box titled maze, status 0 ---
+for word in --help -h; do
+  dir=$(make_dir bare)
+  start_wine "$dir" "$maze_exe" "$word"
+  if box=$(wine_window "$game_pid" maze); then
+    pass "maze.exe ${word} shows a message box titled maze"
+    sleep 0.5
+    send_key "$box" Return 0.1
+    wait_exit "$game_pid" 20
+    check "Enter dismisses it and maze.exe ends with status 0 (status ${status})" [ "$status" = 0 ]
+    "$linux/maze" "$word" >"$dir/linux.out" 2>/dev/null
+    check "stdout holds the Linux build's help: $(strip_cr "$dir/out" | head -n 1)" \
+      cmp -s <(strip_cr "$dir/out") "$dir/linux.out"
+  else
+    fail "maze.exe ${word} shows a message box titled maze" "$(head -n 3 "$dir/err" | tr '\n' ' ')"
+  fi
+  stop_wine "$game_pid"
+done
+
 # --- Full screen (F11, Alt+Enter), then the close box ---
 send_close="$linux/send-close"
 dir=$(make_dir)
@@ -419,6 +438,45 @@ if unzip -q "$zip_file" -d "$work/unzipped"; then
 else
   fail "the zip unpacks" "$zip_file"
 fi
+
+# --- Its art wherever it starts: maze.exe copied alone into an empty folder (as Explorer
+# extracts it from the zip) and started from another, draws the sheet built into it: after a
+# while its window differs from the Linux capture's opening frame only by the wandering
+# figures, far less than a frame without art does. Beside a tiles.bmp of one flat colour it
+# draws that sheet instead. ---
+no_art_dir=$(make_dir bare)
+(cd "$no_art_dir" && "$linux/maze-capture" --ticks 1 --out no-art.png) >/dev/null 2>&1
+alone="$work/alone"
+beside="$work/beside"
+mkdir -p "$alone" "$beside"
+cp "$maze_exe" "$alone/maze.exe"
+cp "$maze_exe" "$beside/maze.exe"
+convert -size 432x96 'xc:#10a030' -type truecolor "BMP3:$beside/tiles.bmp"
+for where in alone beside; do
+  dir=$(make_dir bare)
+  start_wine "$dir" "$work/$where/maze.exe"
+  if wid=$(wine_window "$game_pid" Form1) && wait_client_size "$wid"; then
+    sleep 2
+    shot="$work/art-$where.png"
+    import -window "$wid" "$shot"
+    if [ "$where" = alone ]; then
+      to_art=$(compare -metric AE "$shot" "$captures/opening-linux.png" null: 2>&1 | cut -d' ' -f1)
+      to_none=$(compare -metric AE "$shot" "$no_art_dir/no-art.png" null: 2>&1 | cut -d' ' -f1)
+      check "maze.exe alone in a folder, started from another, shows its built-in art (${to_art} pixels off the Linux frame, ${to_none} off one without art)" \
+        [ "${to_art:-999999}" -lt "$((${to_none:-0} / 4))" ]
+    else
+      floor=$(convert "$shot" -format '%[hex:p{330,255}]' info: 2>/dev/null)
+      check "maze.exe started from another folder takes the tiles.bmp beside it (floor ${floor})" \
+        [ "${floor:0:6}" = 10A030 ]
+    fi
+    send_key "$wid" Escape 0.1
+    wait_exit "$game_pid" 20
+    check "and ends on Esc with status 0 (status ${status})" [ "$status" = 0 ]
+  else
+    fail "maze.exe ${where} shows its window" "$(head -n 3 "$dir/err" | tr '\n' ' ')"
+  fi
+  stop_wine "$game_pid"
+done
 
 # --- A display at 200 % (192 dpi): the window grows to twice the frame, crisply ---
 set_dpi 192

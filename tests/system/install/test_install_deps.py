@@ -78,26 +78,37 @@ def by_name(case):
 
 
 @pytest.fixture(scope="module")
-def install(repo, standin_folder, tmp_path_factory):
-    """install(CASE): maze_install_packages run once for the case; its outcome."""
+def install_deps(repo, standin_folder, tmp_path_factory):
+    """install_deps(COMMANDS, FAKE_...=...): COMMANDS run by bash in the repository after
+    sourcing scripts/install-deps.sh, under `set -euo pipefail`, with the stand-ins first on
+    PATH and their settings; its outcome."""
     bin_folder = standin_folder("bin", "dpkg-query", "dpkg", "apt-get", "id")
 
-    @functools.cache
-    def run(case):
+    def run(commands, **fake):
         log = tmp_path_factory.mktemp("apt") / "apt.log"
         log.touch()
-        multiarch = isinstance(case, MultiarchCase)
-        asked = case.asked if multiarch else ASKED
-        env = dict(os.environ, PATH=f"{bin_folder}:{os.environ['PATH']}",
-                   FAKE_INSTALLED=case.installed, FAKE_UID="0" if multiarch else str(case.uid),
-                   FAKE_APT_FAILS="-" if multiarch else case.apt_fails,
-                   FAKE_APT_LOG=str(log), FAKE_FOREIGN=case.foreign if multiarch else "")
-        script = ("set -euo pipefail; source scripts/install-deps.sh\n"
-                  f"maze_install_packages {asked}; echo 'went on'")
+        env = dict(os.environ, PATH=f"{bin_folder}:{os.environ['PATH']}", FAKE_INSTALLED="",
+                   FAKE_UID="0", FAKE_APT_FAILS="-", FAKE_FOREIGN="", FAKE_APT_LOG=str(log))
+        env.update(fake)
+        script = f"set -euo pipefail; source scripts/install-deps.sh\n{commands}"
         result = subprocess.run(["bash", "-c", script], cwd=repo, env=env, text=True,
                                 capture_output=True, stdin=subprocess.DEVNULL)
         return Outcome(result.returncode, result.stdout, result.stderr,
                        log.read_text().splitlines())
+    return run
+
+
+@pytest.fixture(scope="module")
+def install(install_deps):
+    """install(CASE): maze_install_packages run once for the case; its outcome."""
+    @functools.cache
+    def run(case):
+        if isinstance(case, MultiarchCase):
+            return install_deps(f"maze_install_packages {case.asked}",
+                                FAKE_INSTALLED=case.installed, FAKE_FOREIGN=case.foreign)
+        return install_deps(f"maze_install_packages {ASKED}; echo 'went on'",
+                            FAKE_INSTALLED=case.installed, FAKE_UID=str(case.uid),
+                            FAKE_APT_FAILS=case.apt_fails)
     return run
 
 
@@ -169,3 +180,47 @@ def test_multiarch_calls_in_order(case, install):
             calls.append(re.sub(r"^apt-get .* install -y -qq --no-install-recommends ",
                                 "install ", call))
     assert ";".join(calls) == case.calls
+
+
+# All the stages at once, as ./test.sh installs them before its first stage, on a new machine.
+ALL_STAGES = "native package sanitize fuzz windows web arm64 release"
+
+
+@pytest.fixture(scope="module")
+def every_stage(install_deps):
+    return install_deps(f"maze_install_stages {ALL_STAGES}")
+
+
+def test_every_stage_at_once_exits_with_status_0(every_stage):
+    assert every_stage.status == 0, every_stage.err
+
+
+def test_every_stage_at_once_adds_arm64_then_one_update_and_one_install(every_stage):
+    calls = ["update" if re.match(r"apt-get .* update", call) else
+             "install" if re.match(r"apt-get .* install ", call) else call
+             for call in every_stage.calls]
+    assert calls == ["dpkg --add-architecture arm64", "update", "install"]
+
+
+def test_every_stage_at_once_names_each_package_of_every_stage_once(every_stage, install_deps):
+    installed = [name for name in (installed_by(every_stage.calls) or "").split()
+                 if name != "npm"]
+    lists = install_deps(f"for stage in {ALL_STAGES}; do maze_stage_packages $stage; done")
+    assert sorted(installed) == sorted(set(lists.out.split()))
+
+
+@pytest.fixture(scope="module")
+def unknown_stage(install_deps):
+    return install_deps("maze_install_stages native nosuch")
+
+
+def test_an_unknown_stage_among_them_exits_with_status_2(unknown_stage):
+    assert unknown_stage.status == 2, unknown_stage.err
+
+
+def test_an_unknown_stage_among_them_is_named(unknown_stage):
+    assert "no package list for the stage 'nosuch'" in unknown_stage.err
+
+
+def test_an_unknown_stage_among_them_installs_nothing(unknown_stage):
+    assert unknown_stage.calls == []

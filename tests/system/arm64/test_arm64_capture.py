@@ -8,7 +8,7 @@ import pytest
 
 from harness.builds import built_program, machine_of
 from harness.frames import PIXELS, differing_pixels, read_png_rgb, with_pixel
-from harness.scenarios import SCENARIOS, Scenario, random_walks
+from harness.scenarios import SCENARIOS, random_walks
 
 CAPTURES = "arm64 captures against x86-64 (label, ticks, level, keys: pixels apart, --state)"
 # The longest walk takes about half a minute under qemu on a loaded machine.

@@ -17,9 +17,26 @@ source scripts/install-deps.sh
 start=$(date +%s)
 maze_install_stages "${stages[@]}"
 echo "=== the packages of ${stages[*]} are installed ($(($(date +%s) - start)) s)"
+# Each stage's output is also kept, for the one summary at the end; the first stage to fail
+# ends the run, after the summary, with its status.
+source scripts/lib/summary.sh
+summary_logs=$(mktemp -d "${TMPDIR:-/tmp}/maze-test.XXXXXX")
+on_exit "rm -rf '$summary_logs'"
+ran=()
+failed_stage=
+stage_status=0
 for stage in "${stages[@]}"; do
   echo "=== stage: ${stage}"
   start=$(date +%s)
-  "tests/stages/${stage}.sh"
+  ran+=("$stage")
+  maze_run_logged "$summary_logs/${stage}.log" "tests/stages/${stage}.sh" && stage_status=0 ||
+    stage_status=$?
+  if [ "$stage_status" -ne 0 ]; then
+    echo "=== stage ${stage} failed with status ${stage_status} after $(($(date +%s) - start)) s"
+    failed_stage=$stage
+    break
+  fi
   echo "=== stage ${stage} passed in $(($(date +%s) - start)) s"
 done
+maze_print_summary "$summary_logs" "$failed_stage" "$stage_status" "${ran[@]}"
+exit "$stage_status"

@@ -9,9 +9,10 @@ MAZE_PLAY_PACKAGES=(
 MAZE_DEV_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)
 MAZE_PACKAGES=("${MAZE_PLAY_PACKAGES[@]}" "${MAZE_DEV_PACKAGES[@]}")
 # git: the new-machine script's stand-in test clones a checkout; x11-xserver-utils: xrdb, to
-# give the high-DPI check's desktop its Xft.dpi; evilwm, a window manager to grant full screen.
+# give the high-DPI check's desktop its Xft.dpi; evilwm, a window manager to grant full screen;
+# python3-pytest, the system checks' driver (tests/system/).
 MAZE_TEST_PACKAGES=(xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick time git
-  evilwm)
+  evilwm python3-pytest)
 # The Wayland checks, with no X server: two headless compositors (sway, which has a seat, and
 # weston, which has none), grim's screenshots, wtype's keys, jq to read sway's window tree,
 # and the EGL and GL stack SDL's Wayland window surface is drawn through.

@@ -1,0 +1,1 @@
+"""What the system checks share: waits, processes, the X display, the game, frames."""

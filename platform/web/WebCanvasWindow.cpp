@@ -29,7 +29,10 @@ EM_JS(void, PutCanvasFrame, (const uint32_t* Pixels, int32_t Width, int32_t Heig
     canvas.width = Width;
     canvas.height = Height;
   }
-  if (!Module['mazeContext']) Module['mazeContext'] = canvas.getContext('2d', {alpha: false});
+  // Opaque, and desynchronized: the canvas goes to the screen without waiting for the
+  // page's other drawing, which cost a fifth of the page's CPU in Chromium.
+  if (!Module['mazeContext'])
+    Module['mazeContext'] = canvas.getContext('2d', {alpha: false, desynchronized: true});
   var image = Module['mazeImage'];
   if (!image || image.data.buffer !== HEAPU8.buffer || Module['mazeImageAt'] !== Pixels ||
       image.width != Width || image.height != Height) {

@@ -240,6 +240,80 @@ def check_firefox(base, build, assets, work, modules):
     report_tick_time("firefox", tick_times)
 
 
+def check_firefox_live(root, build, assets, work, modules):
+    """The running game in Firefox ESR (tests/web/firefox/live.js): keys walk, Esc ends it,
+    "Play again" starts a new one, ?level=2 plays the second layout, a stand-in controller
+    walks, touches on the pad walk and a slide onto End ends nothing, and a reload plays with
+    the server gone. Judged against maze-capture as in Chromium."""
+    firefox = shutil.which("firefox-esr") or "/usr/bin/firefox-esr"
+    live = os.path.join(os.path.dirname(os.path.abspath(__file__)), "firefox", "live.js")
+    pads = os.path.join(work, "gamepads.js")
+    with open(pads, "w", encoding="utf-8") as f:
+        f.write(FAKE_GAMEPADS)
+    server, offline = serve(root), serve(root)
+    bases = [f"http://127.0.0.1:{s.server_address[1]}" for s in (server, offline)]
+    try:
+        process = subprocess.Popen(["/usr/bin/node", live, modules, firefox, *bases, pads],
+                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+        errors = []
+        for line in process.stderr:
+            if line.strip() == "stop the server":
+                offline.shutdown()
+                offline.server_close()
+                process.stdin.write("go\n")
+                process.stdin.flush()
+                continue
+            errors.append(line.strip())
+        out, _ = process.communicate(timeout=300)
+    finally:
+        server.shutdown()
+        server.server_close()
+    if process.returncode != 0:
+        report(False, "firefox: the running game was driven", errors[-1] if errors else
+               f"live.js exited with status {process.returncode}")
+        return
+    seen = json.loads(out)
+    want_walk = list(right_walk_end(build, assets, work))
+
+    def failed(name):
+        if "error" in seen.get(name, {}):
+            report(False, f"firefox: {name}: the step ran", seen[name]["error"])
+            return True
+        return False
+
+    if not failed("play"):
+        play = seen["play"]
+        print(f"  firefox: ticks per second while playing: {play['ticksPerSecond']:.1f}", flush=True)
+        report(play["walked"] == want_walk and play["walked"][0] > play["start"][0],
+               "firefox: a held right arrow walks as maze-capture R*40",
+               f"{play['start']} -> {play['walked']}, keys {want_walk}")
+        count, state, since_load = play["again"]
+        _, want = linux_capture(build, assets, work, "firefox new game", count, "", 1)
+        report(count <= since_load / 10 + 1 and state == want,
+               "firefox: an Esc release ends the game and \"Play again\" starts a new one, "
+               "as maze-capture after as many ticks", f"ticks {count}, page {state!r}")
+    if not failed("level2"):
+        count, state, _ = seen["level2"]
+        _, want = linux_capture(build, assets, work, "firefox level 2", count, "", 2)
+        report(state == want, f"firefox: ?level=2 after {count} ticks equals maze-capture --level 2",
+               f"page {state!r}, capture {want!r}")
+    if not failed("controller"):
+        pad = seen["controller"]
+        report(pad["walked"] == want_walk,
+               "firefox: a controller's D-pad right walks as the held right arrow does",
+               f"{pad['start']} -> {pad['walked']}, keys {want_walk}")
+    if not failed("touch"):
+        touched = seen["touch"]
+        report(touched["slid"][1] > touched["start"][1] and touched["stopped"] and
+               not touched["endedBySlide"],
+               "firefox: a finger on the down arrow walks, slid onto End lets go and lifted "
+               "there ends nothing; a press and lift on End ends the game", repr(touched))
+    if not failed("offline"):
+        report(seen["offline"].get("reloaded") is True,
+               "firefox: after a first visit, a reload plays with the server gone")
+
+
 def player_position(driver):
     text = driver.execute_script("return UTF8ToString(Module._MazeStateText())")
     first = text.splitlines()[0].split()
@@ -834,6 +908,7 @@ def main():
         try:
             check_scenarios(driver, base, build, assets, work)
             check_firefox(base, build, assets, work, modules)
+            check_firefox_live(root, build, assets, work, modules)
             check_play(driver, base, build, assets, work)
             check_levels(driver, base, build, assets, work)
             check_keyboard_help(driver, base)

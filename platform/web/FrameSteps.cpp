@@ -12,7 +12,7 @@ int32_t TFrameSteps::TakeDue(int64_t NowUs) {
   if (!FStarted) {
     FStarted = true;
     FDueUs = NowUs + FStepUs;
-    return 0;
+    return 1;
   }
   // An early frame, or a clock that stood still: nothing yet.
   if (NowUs < FDueUs) return 0;

@@ -14,8 +14,8 @@ public:
   // The number of updates due at an animation frame shown at NowUs (microseconds on the
   // display's clock): every step whose time has come since the last frame, at most
   // MaxPerFrame; steps beyond that are dropped, the phase kept. The first frame, and the
-  // first after Restart, starts the clock: nothing is due then, the first step one interval
-  // later.
+  // first after Restart, starts the clock with one step at once (so the first picture comes
+  // with the first frame), the next one interval later.
   int32_t TakeDue(int64_t NowUs);
   // The next frame starts the clock afresh: a page that was hidden catches nothing up.
   void Restart() { FStarted = false; }

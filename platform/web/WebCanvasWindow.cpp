@@ -21,28 +21,43 @@ inline uint32_t ArgbOf(uint32_t Rgbx) {
 }  // namespace
 
 // The ImageData is a view of the wasm memory, made again only when the frame moves or the
-// memory grows, so putImageData's own copy is the only one.
+// memory grows, so putImageData's own copy is the only one. The put waits for the end of the
+// current task: the browser paints between tasks, so a frame presented over in the same task
+// (the test mode's ticks) would never be seen, and the one put is of the last. The live game
+// presents once per animation frame, and its put follows at once.
 EM_JS(void, PutCanvasFrame, (const uint32_t* Pixels, int32_t Width, int32_t Height), {
-  var canvas = Module['canvas'] || document.getElementById('canvas');
-  if (!canvas) return;
-  if (canvas.width != Width || canvas.height != Height) {
-    canvas.width = Width;
-    canvas.height = Height;
-  }
-  // Opaque, and desynchronized: the canvas goes to the screen without waiting for the
-  // page's other drawing, which cost a fifth of the page's CPU in Chromium.
-  if (!Module['mazeContext'])
-    Module['mazeContext'] = canvas.getContext('2d', {alpha: false, desynchronized: true});
-  var image = Module['mazeImage'];
-  if (!image || image.data.buffer !== HEAPU8.buffer || Module['mazeImageAt'] !== Pixels ||
-      image.width != Width || image.height != Height) {
-    image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, Pixels, Width * Height * 4),
-                          Width, Height);
-    Module['mazeImage'] = image;
-    Module['mazeImageAt'] = Pixels;
-  }
-  Module['mazeContext'].putImageData(image, 0, 0);
-  if (Module['onFramePut']) Module['onFramePut']();
+  var first = !Module['mazePending'];
+  Module['mazePending'] = [Pixels, Width, Height];
+  if (first) queueMicrotask(function () {
+    var pending = Module['mazePending'];
+    Module['mazePending'] = null;
+    Module['mazePutFrame'](pending[0], pending[1], pending[2]);
+  });
+});
+
+EM_JS(void, DefineCanvasPut, (), {
+  Module['mazePutFrame'] = function (Pixels, Width, Height) {
+    var canvas = Module['canvas'] || document.getElementById('canvas');
+    if (!canvas) return;
+    if (canvas.width != Width || canvas.height != Height) {
+      canvas.width = Width;
+      canvas.height = Height;
+    }
+    // Opaque, and desynchronized: the canvas goes to the screen without waiting for the
+    // page's other drawing, which cost a fifth of the page's CPU in Chromium.
+    if (!Module['mazeContext'])
+      Module['mazeContext'] = canvas.getContext('2d', {alpha: false, desynchronized: true});
+    var image = Module['mazeImage'];
+    if (!image || image.data.buffer !== HEAPU8.buffer || Module['mazeImageAt'] !== Pixels ||
+        image.width != Width || image.height != Height) {
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, Pixels, Width * Height * 4),
+                            Width, Height);
+      Module['mazeImage'] = image;
+      Module['mazeImageAt'] = Pixels;
+    }
+    Module['mazeContext'].putImageData(image, 0, 0);
+    if (Module['onFramePut']) Module['onFramePut']();
+  };
 });
 
 EM_JS(int32_t, ScreenWidth, (), { return screen.width | 0; });
@@ -51,7 +66,9 @@ EM_JS(int32_t, PageCanvasCount, (), {
   return (Module['canvas'] || document.getElementById('canvas')) ? 1 : 0;
 });
 
-TWebCanvasWindow::TWebCanvasWindow() : FOuter{0, 0, CanvasWidth, CanvasHeight} {}
+TWebCanvasWindow::TWebCanvasWindow() : FOuter{0, 0, CanvasWidth, CanvasHeight} {
+  DefineCanvasPut();
+}
 
 bool TWebCanvasWindow::MoveOuter(int32_t Left, int32_t Top, int32_t Width, int32_t Height) {
   if (Width < 0 || Height < 0) return false;

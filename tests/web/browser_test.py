@@ -626,6 +626,28 @@ def check_pad_layout(driver, base):
         driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
 
 
+def check_hidden_page_pauses(driver, base):
+    """A page hidden behind another tab runs no updates, and shown again it catches nothing
+    up: the game goes on from where it stood."""
+    if not start_game(driver, f"{base}/index.html", "hidden page"):
+        return
+    game = driver.current_window_handle
+    before = driver.execute_script("return Module._MazeTickCount()")
+    driver.switch_to.new_window("tab")
+    time.sleep(1.5)
+    driver.close()
+    driver.switch_to.window(game)
+    hidden = driver.execute_script("return document.visibilityState")
+    wait_for(driver, "return document.visibilityState === 'visible'", 5)
+    # The first frames back: at most the few updates of the moment since it was shown.
+    after = driver.execute_script("return Module._MazeTickCount()")
+    report(after - before <= 15,
+           "a page hidden for 1.5 s runs no updates meanwhile and catches none up",
+           f"ticks {before} -> {after} (visibility on return {hidden})")
+    wait_ticks(driver, 10)
+    press_and_release_escape(driver)
+
+
 def check_keyboard_help(driver, base):
     driver.get(f"{base}/index.html")
     text = driver.execute_script("return document.getElementById('helptext').textContent")
@@ -911,6 +933,7 @@ def main():
             check_firefox_live(root, build, assets, work, modules)
             check_play(driver, base, build, assets, work)
             check_levels(driver, base, build, assets, work)
+            check_hidden_page_pauses(driver, base)
             check_keyboard_help(driver, base)
             check_touch(driver, base, build, assets, work)
             check_pad_layout(driver, base)

@@ -154,10 +154,10 @@ check "its maze.exe carries no symbols" \
 check "and is build-windows/maze.exe, the program the windows stage runs" cmp "$exe_dir/maze.exe" build-windows/maze.exe
 
 # --- The web zip: the site in maze-web/, with the licence ---
-expected=$(printf 'maze-web/%s\n' LICENSE icons/maze-192.png icons/maze-512.png index.html \
-  manifest.webmanifest maze.js maze.wasm sw.js tiles.bmp | tr '\n' ' ')
+expected=$(printf 'maze-web/%s\n' LICENSE README.txt icons/maze-192.png icons/maze-48.png \
+  icons/maze-512.png index.html manifest.webmanifest maze.js maze.wasm sw.js tiles.bmp | tr '\n' ' ')
 listing=$(unzip -Z1 "$one/$web_zip" | tr '\n' ' ')
-check "the web zip holds the page, its program, tile sheet, manifest, icons, worker and LICENSE ($listing)" \
+check "the web zip holds the page, its program, tile sheet, manifest, icons, worker, LICENSE and README.txt ($listing)" \
   [ "$listing" = "$expected" ]
 site="$work/web/site"
 mkdir -p "$work/web/unpacked"

@@ -8,8 +8,14 @@
 
 #include "platform/Win32Api.h"
 
-// Memory a window lends a device to draw its frames into: 32-bit X8R8G8B8 pixels, Pitch in
-// pixels, that the window can show as they are.
+// The byte order of the frames a window is handed. Direct3D's X8R8G8B8 is B, G, R, X in
+// memory; a browser's canvas takes R, G, B, A, and a device that draws in that order spares
+// the window a conversion of every frame. Every drawing step treats red, green and blue
+// alike, so the order changes no pixel's value, only where its channels sit.
+enum class TFrameOrder : uint8_t { Bgrx, Rgbx };
+
+// Memory a window lends a device to draw its frames into: 32-bit pixels in the window's
+// FrameOrder, Pitch in pixels, that the window can show as they are.
 struct TLentFrame {
   uint32_t* Pixels = nullptr;
   int32_t Pitch = 0;
@@ -28,7 +34,10 @@ public:
   // AdjustWindowRect adds for this window's style.
   virtual bool MoveOuter(int32_t Left, int32_t Top, int32_t Width, int32_t Height) = 0;
 
-  // Called by Present with the finished back buffer: X8R8G8B8 pixels, top row first,
+  // The order of the pixels of every frame handed to this window; asked once, when a
+  // device is made for it.
+  virtual TFrameOrder FrameOrder() const { return TFrameOrder::Bgrx; }
+  // Called by Present with the finished back buffer: pixels in FrameOrder, top row first,
   // Pitch in pixels. The window shows it stretched to its client area.
   virtual void PresentFrame(const uint32_t* Pixels, int32_t Width, int32_t Height,
                             int32_t Pitch) = 0;

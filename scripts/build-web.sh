@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the game for the browser with Emscripten into dist/web/: index.html, maze.js,
 # maze.wasm, the tile sheet, the web app manifest with its icons and the offline worker
-# sw.js; and dist/maze-web.zip, the same files for static hosts. libjpeg comes from Debian's libjpeg-turbo source package,
-# built with emcmake (no SIMD). Everything is built under build-web/; a second run reuses it.
+# sw.js, with README.txt on serving it; and dist/maze-web.zip, the same files for static hosts.
+# The game reads no JPEG in the browser and links no libjpeg; the GoogleTest suites' JPEG
+# fixtures do, so libjpeg comes from Debian's libjpeg-turbo source package, built with
+# emcmake (no SIMD). Everything is built under build-web/; a second run reuses it.
 # Serve the result with: python3 -m http.server --bind 127.0.0.1 --directory dist/web
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,9 +43,11 @@ mkdir -p dist/web/icons
 # The page comes from the build: CMake writes the version into its footer.
 cp "$build/index.html" platform/web/manifest.webmanifest "$build/maze.js" "$build/maze.wasm" \
   assets/tiles.bmp dist/web/
-cp platform/web/icons/maze-192.png platform/web/icons/maze-512.png dist/web/icons/
-# The licence travels with the game wherever the site is copied.
+cp platform/web/icons/maze-48.png platform/web/icons/maze-192.png platform/web/icons/maze-512.png \
+  dist/web/icons/
+# The licence and how to serve the site travel with the game wherever it is copied.
 cp LICENSE dist/web/
+cp scripts/web-readme.txt dist/web/README.txt
 # The offline worker's cache is named after everything it serves: a new build, a new cache.
 version=$(cd dist/web && sha256sum index.html manifest.webmanifest maze.js maze.wasm tiles.bmp |
   sha256sum | cut -c1-16)

@@ -30,6 +30,7 @@ TRenderPath SoftRenderPath() { return CurrentRenderPath; }
 TSoftDevice::TSoftDevice(IDirect3D9* Parent, HWND Window, int32_t Width, int32_t Height)
     : FParent(Parent),
       FWindow(Window),
+      FSwapRedBlue(Window->FrameOrder() == TFrameOrder::Rgbx),
       FBackBuffer(Width, Height),
       FRegistry(std::make_shared<TTextureRegistry>()) {
   FParent->AddRef();
@@ -110,7 +111,8 @@ HRESULT TSoftDevice::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD U
   const UINT FullChain = TSoftTexture::FullChainLength(Width, Height);
   if (Levels > FullChain) return D3DERR_INVALIDCALL;
   try {
-    *ppTexture = new TSoftTexture(Width, Height, Levels == 0 ? FullChain : Levels, FRegistry);
+    *ppTexture = new TSoftTexture(Width, Height, Levels == 0 ? FullChain : Levels, FRegistry,
+                                  FSwapRedBlue);
   } catch (const std::bad_alloc&) {
     return D3DERR_OUTOFVIDEOMEMORY;
   }
@@ -136,6 +138,7 @@ HRESULT TSoftDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DC
   // There is no depth or stencil buffer to clear.
   if (Flags != D3DCLEAR_TARGET) return D3DERR_INVALIDCALL;
   FRenderer.Flush();
+  if (FSwapRedBlue) Color = SwapRedBlue(Color);
   // No rectangles (or a count without them) clears the viewport, which is the whole target.
   if (pRects == nullptr) {
     FBackBuffer.FillRect(0, 0, FBackBuffer.Width(), FBackBuffer.Height(), Color);
@@ -200,7 +203,8 @@ HRESULT TSoftDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Primit
     return E_OUTOFMEMORY;
   }
   for (size_t Index = 0; Index < Count; ++Index) {
-    const TDrawVertex Vertex = ReadVertex(Bytes + Index * FLayout.Stride, FLayout);
+    TDrawVertex Vertex = ReadVertex(Bytes + Index * FLayout.Stride, FLayout);
+    if (FSwapRedBlue) Vertex.Color = SwapRedBlue(Vertex.Color);
     if (!IsDrawableCoordinate(Vertex.X) || !IsDrawableCoordinate(Vertex.Y) ||
         !std::isfinite(Vertex.U) || !std::isfinite(Vertex.V))
       return D3DERR_INVALIDCALL;

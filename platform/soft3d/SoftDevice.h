@@ -16,8 +16,9 @@ class TTextureRegistry;
 
 class TSoftDevice final : public IDirect3DDevice9 {
 public:
-  // Parent gains a reference for the device's life. Window is where Present goes by default.
-  // Throws std::bad_alloc when the back buffer cannot be had.
+  // Parent gains a reference for the device's life. Window is where Present goes by default;
+  // the device draws in its FrameOrder. Throws std::bad_alloc when the back buffer cannot be
+  // had.
   TSoftDevice(IDirect3D9* Parent, HWND Window, int32_t Width, int32_t Height);
 
   ULONG AddRef() override;
@@ -51,6 +52,10 @@ private:
   ULONG FReferences = 1;
   IDirect3D9* FParent;
   HWND FWindow;
+  // The window takes R, G, B, X: the device then works in that mirror throughout, its clear
+  // and vertex colours and its textures' sampled texels mirrored as they come in, so that
+  // every frame comes out in the window's order with the same values.
+  bool FSwapRedBlue;
   TSurface FBackBuffer;
   TDeviceState FState;
   std::shared_ptr<TTextureRegistry> FRegistry;

@@ -17,8 +17,8 @@ UINT TSoftTexture::FullChainLength(UINT Width, UINT Height) {
 }
 
 TSoftTexture::TSoftTexture(UINT Width, UINT Height, UINT Levels,
-                           std::shared_ptr<TTextureRegistry> Registry)
-    : FRegistry(std::move(Registry)) {
+                           std::shared_ptr<TTextureRegistry> Registry, bool SwapRedBlue)
+    : FSwapRedBlue(SwapRedBlue), FRegistry(std::move(Registry)) {
   FLevels.reserve(Levels);
   for (UINT Level = 0; Level < Levels; ++Level) {
     FLevels.push_back(TLevel{Width, Height, {}});
@@ -28,6 +28,8 @@ TSoftTexture::TSoftTexture(UINT Width, UINT Height, UINT Levels,
   // A fresh managed texture reads back as zero. Only level 0 is sampled; the smaller levels
   // get their storage when they are first locked (a third more memory otherwise).
   AllocateLevel(FLevels.front());
+  // Zero is its own mirror.
+  if (FSwapRedBlue) FSampled = FLevels.front().Texels;
   FRegistry->Add(this);
 }
 
@@ -76,17 +78,21 @@ HRESULT TSoftTexture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RE
 HRESULT TSoftTexture::UnlockRect(UINT Level) {
   if (Level >= FLevels.size() || !FLevels[Level].Locked) return D3DERR_INVALIDCALL;
   FLevels[Level].Locked = false;
+  if (Level == 0 && FSwapRedBlue)
+    std::transform(FLevels[0].Texels.begin(), FLevels[0].Texels.end(), FSampled.begin(),
+                   SwapRedBlue);
   return D3D_OK;
 }
 
 size_t TSoftTexture::TexelBytes() const {
   size_t Bytes = 0;
   for (const TLevel& Level : FLevels) Bytes += Level.Texels.size() * sizeof(uint32_t);
+  Bytes += FSampled.size() * sizeof(uint32_t);
   return Bytes;
 }
 
 TTexelView TSoftTexture::TopLevel() const {
   const TLevel& Top = FLevels.front();
-  return TTexelView{Top.Texels.data(), static_cast<int32_t>(Top.Width),
+  return TTexelView{FSwapRedBlue ? FSampled.data() : Top.Texels.data(), static_cast<int32_t>(Top.Width),
                     static_cast<int32_t>(Top.Height), static_cast<int32_t>(Top.Width)};
 }

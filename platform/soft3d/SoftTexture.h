@@ -27,9 +27,12 @@ public:
   // The number of levels of a full chain down to 1x1, each max(1, previous / 2).
   static UINT FullChainLength(UINT Width, UINT Height);
 
-  // Width, Height and Levels already checked by the device (Levels 1 .. full chain). Throws
-  // std::bad_alloc when the memory cannot be had.
-  TSoftTexture(UINT Width, UINT Height, UINT Levels, std::shared_ptr<TTextureRegistry> Registry);
+  // Width, Height and Levels already checked by the device (Levels 1 .. full chain). With
+  // SwapRedBlue the sampler reads level 0 with red and blue exchanged (a device drawing in
+  // R, G, B, X order), from a mirrored copy made when level 0 is unlocked; LockRect still
+  // hands out A8R8G8B8. Throws std::bad_alloc when the memory cannot be had.
+  TSoftTexture(UINT Width, UINT Height, UINT Levels, std::shared_ptr<TTextureRegistry> Registry,
+               bool SwapRedBlue = false);
 
   ULONG AddRef() override;
   ULONG Release() override;
@@ -59,5 +62,7 @@ private:
 
   ULONG FReferences = 1;
   std::vector<TLevel> FLevels;
+  bool FSwapRedBlue;
+  std::vector<uint32_t> FSampled;  // level 0 mirrored, with FSwapRedBlue
   std::shared_ptr<TTextureRegistry> FRegistry;
 };

@@ -5,6 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+// X8R8G8B8 and its red-blue mirror, R, G, B, X in memory: the same bits with red and blue
+// exchanged. Its own inverse.
+constexpr uint32_t SwapRedBlue(uint32_t Pixel) {
+  return (Pixel & 0xFF00FF00u) | ((Pixel >> 16) & 0xFFu) | ((Pixel & 0xFFu) << 16);
+}
+
 // A writable block of 32-bit pixels; Pitch counts pixels.
 struct TSurfaceView {
   uint32_t* Pixels = nullptr;
@@ -21,7 +27,7 @@ struct TTexelView {
   int32_t Pitch = 0;
 };
 
-// The back buffer: X8R8G8B8 pixels, top row first, in storage of its own (rows packed) or in
+// The back buffer: X8R8G8B8 pixels (or their red-blue mirror, see TSoftDevice), top row first, in storage of its own (rows packed) or in
 // memory a window lends it.
 class TSurface {
 public:

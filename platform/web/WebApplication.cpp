@@ -1,6 +1,6 @@
-// The application in the browser: owns the forms, shows the main one, and runs its timers
-// and key events from the browser's own loop, which never blocks; the run ends when the main
-// form closes.
+// The application in the browser: owns the forms, shows the main one, and runs the game (or
+// the forms' timers) and key events from the browser's animation frames, which never block;
+// the run ends when the main form closes.
 #include "platform/Forms.h"
 
 #include <emscripten/emscripten.h>
@@ -8,17 +8,21 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "platform/FormList.h"
 #include "platform/MessageTimers.h"
 #include "platform/input/Actions.h"
 #include "platform/input/KeyState.h"
+#include "platform/web/FrameSteps.h"
 #include "platform/web/WebCanvasWindow.h"
 #include "platform/web/WebControllers.h"
 #include "platform/web/WebFormImpl.h"
+#include "platform/web/WebGameSteps.h"
 #include "platform/web/WebKeys.h"
 #include "platform/web/WebPad.h"
 #include "platform/web/WebPage.h"
@@ -30,15 +34,9 @@ namespace {
 // The browser's loop is set up and the run has not ended.
 bool Running = false;
 
-// With no timer running the loop only looks for a closed form now and then.
-constexpr uint64_t IdleWaitMs = 100;
-
-// The browser's loop sleeps in whole milliseconds: round the wait up, so a turn does not
-// come just before the tick is due.
-int WaitMs() {
-  const uint64_t Wait = TimeToNextTick().value_or(IdleWaitMs * 1000);
-  return static_cast<int>(std::min<uint64_t>((Wait + 999) / 1000, IdleWaitMs));
-}
+TWebGameSteps GameSteps;
+// Made when the run starts, from GameSteps' interval.
+std::optional<TFrameSteps> FrameClock;
 
 bool ShouldStop() { return IsRunOver(ApplicationForms()); }
 
@@ -106,9 +104,9 @@ TShiftState ShiftStateOf(const EmscriptenKeyboardEvent& Event) {
 
 void DestroyForms() { DestroyAllForms(ApplicationForms()); }
 
-// What follows the loop where Run blocks: the forms go, then OnEnded.
+// What follows the loop where Run blocks: the forms go, then OnEnded. The animation frames
+// stop at the next one, which finds the run over.
 void EndRun() {
-  if (Running) emscripten_cancel_main_loop();
   Running = false;
   ReleaseKeyboard();
   ReleasePad();
@@ -131,18 +129,28 @@ void Guarded(TAction Action) {
   }
 }
 
-// One turn of the browser's loop: the ticks that are due, then sleep until the next one.
-// Key events come between turns, from the browser, so they never overlap a tick.
-void LoopTurn() {
-  Guarded([] {
+// One animation frame: the updates that are due, then one render. Key events come between
+// frames, from the browser, so they never overlap an update. Answers whether to go on.
+EM_BOOL OnAnimationFrame(double TimeMs, void*) {
+  if (!Running) return EM_FALSE;
+  Guarded([TimeMs] {
     SampleControllers();
-    if (!ShouldStop()) RunDueTimers(&ShouldStop);
-    if (ShouldStop()) {
-      EndRun();
-      return;
+    if (FrameClock) {
+      FrameClock->RunFrame(std::llround(TimeMs * 1000.0), GameSteps.Update, GameSteps.Render,
+                           &ShouldStop);
+    } else if (!ShouldStop()) {
+      RunDueTimers(&ShouldStop);
     }
-    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, WaitMs());
+    if (ShouldStop()) EndRun();
   });
+  return Running ? EM_TRUE : EM_FALSE;
+}
+
+// A hidden page gets no animation frames (browsers stop them); shown again, its clock starts
+// afresh, so the time away is not caught up.
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent*, void*) {
+  if (FrameClock) FrameClock->Restart();
+  return EM_FALSE;
 }
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* Event, void*) {
@@ -212,6 +220,7 @@ bool TApplication::Initialize(std::string& Error) {
   emscripten_set_keydown_callback(Target, nullptr, EM_TRUE, OnKeyDown);
   emscripten_set_keyup_callback(Target, nullptr, EM_TRUE, OnKeyUp);
   emscripten_set_blur_callback(Target, nullptr, EM_TRUE, OnBlur);
+  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibilityChange);
   SetControllerReader(&ReadBrowserControllers);
   return true;
 }
@@ -229,11 +238,14 @@ void TApplication::Run() {
       return;
     }
     Running = true;
-    // The loop is the browser's: Run returns at once, the turns follow from timeouts.
-    emscripten_set_main_loop(LoopTurn, 0, EM_FALSE);
-    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, WaitMs());
+    if (GameSteps.IntervalMs > 0 && GameSteps.Update && GameSteps.Render)
+      FrameClock.emplace(int64_t{GameSteps.IntervalMs} * 1000, MaxUpdatesPerFrame);
+    // The loop is the browser's: Run returns at once, the frames follow.
+    emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
   });
 }
+
+void SetWebGameSteps(TWebGameSteps Steps) { GameSteps = std::move(Steps); }
 
 void TApplication::Terminate() { ApplicationForms().Terminated = true; }
 

@@ -1,8 +1,10 @@
-// The window behind an HWND in the browser: the page's canvas, which shows each presented
-// frame as it is.
+// The window behind an HWND in the browser: the page's canvas. The device draws each frame
+// straight into memory the window lends it, in the canvas's own byte order, and presenting
+// hands that memory to the canvas as it is: no copy or conversion of ours.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/PlatformWindow.h"
@@ -17,8 +19,14 @@ public:
   DWORD Style() const override { return WS_POPUP; }
   bool MoveOuter(int32_t Left, int32_t Top, int32_t Width, int32_t Height) override;
 
+  // A canvas's ImageData is R, G, B, A in memory.
+  TFrameOrder FrameOrder() const override { return TFrameOrder::Rgbx; }
   void PresentFrame(const uint32_t* Pixels, int32_t Width, int32_t Height,
                     int32_t Pitch) override;
+  void PresentDiscard(std::vector<uint32_t>& Frame, int32_t Width, int32_t Height) override;
+  std::optional<TLentFrame> LendFrame(int32_t Width, int32_t Height) override;
+  void PresentLent() override;
+  void EndLend() override {}
   bool ReadLastFrame(std::vector<uint32_t>& Pixels, int32_t& Width,
                      int32_t& Height) const override;
 
@@ -27,11 +35,13 @@ public:
   bool SetFullscreen(bool Fullscreen) override { return !Fullscreen; }
 
 private:
+  void Show();
+
   RECT FOuter;
-  std::vector<uint32_t> FRgba;  // the last frame in the canvas's byte order R, G, B, A
-  std::vector<int32_t> FChanged;  // the rectangles the last frame changed, four values each
+  std::vector<uint32_t> FFrame;  // the canvas's pixels, R, G, B, X in memory
   int32_t FFrameWidth = 0;
   int32_t FFrameHeight = 0;
+  bool FShown = false;  // a frame has been presented
 };
 
 // Whether the page holds the canvas (element id "canvas") that windows draw into.

@@ -9,9 +9,10 @@ const CacheName = 'maze-@VERSION@';
 // installing, and stay out of the player's storage.
 const Files = ['./', 'index.html', 'maze.js', 'maze.wasm', 'tiles.bmp', 'manifest.webmanifest'];
 
+// The page registers the worker once its game runs, so the files are in the browser's HTTP
+// cache: taken from there (or revalidated, headers only), they are not sent a second time.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CacheName).then((cache) =>
-    cache.addAll(Files.map((file) => new Request(file, { cache: 'reload' })))));
+  event.waitUntil(caches.open(CacheName).then((cache) => cache.addAll(Files)));
 });
 
 self.addEventListener('activate', (event) => {

@@ -205,10 +205,10 @@ check "its maze.exe carries no symbols" \
   bash -c "x86_64-w64-mingw32-objdump -p '$exe_dir/maze.exe' | grep -q 'symbols stripped'"
 
 # --- The web zip: the site in maze-web/, with the licence ---
-expected=$(printf 'maze-web/%s\n' LICENSE icons/maze-192.png icons/maze-512.png index.html \
-  manifest.webmanifest maze.js maze.wasm sw.js tiles.bmp | tr '\n' ' ')
+expected=$(printf 'maze-web/%s\n' LICENSE README.txt icons/maze-192.png icons/maze-48.png \
+  icons/maze-512.png index.html manifest.webmanifest maze.js maze.wasm sw.js tiles.bmp | tr '\n' ' ')
 listing=$(unzip -Z1 "$one/$web_zip" | tr '\n' ' ')
-check "the web zip holds the page, its program, tile sheet, manifest, icons, worker and LICENSE ($listing)" \
+check "the web zip holds the page, its program, tile sheet, manifest, icons, worker, LICENSE and README.txt ($listing)" \
   [ "$listing" = "$expected" ]
 site="$work/web/site"
 mkdir -p "$work/web/unpacked"

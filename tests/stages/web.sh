@@ -12,11 +12,14 @@ maze_install_stage web
 # The frames the browser must match come from the native build of the same sources.
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)" --target maze maze-capture make-tiles
-# The web app's icons are what make-tiles draws today.
-for size in 192 512; do
+# The web app's icons (the page's 48 pixel one, the manifest's 192 and 512) are what make-tiles
+# draws today, pixel for pixel: the files are stored recompressed, their RGBA colour type kept
+# (optipng -o7 -nc -nb -strip all).
+for size in 48 192 512; do
   build/make-tiles --icon "$size" "build/web-icon-$size.png"
-  cmp -s "build/web-icon-$size.png" "platform/web/icons/maze-$size.png" ||
-    { echo "web: platform/web/icons/maze-$size.png is not make-tiles --icon $size" >&2; exit 1; }
+  cmp -s <(stream -map rgba -storage-type char "build/web-icon-$size.png" -) \
+    <(stream -map rgba -storage-type char "platform/web/icons/maze-$size.png" -) ||
+    { echo "web: platform/web/icons/maze-$size.png has not the pixels of make-tiles --icon $size" >&2; exit 1; }
 done
 
 # Emscripten links with node and Debian's node modules (see scripts/build-web.sh).

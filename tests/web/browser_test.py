@@ -240,6 +240,80 @@ def check_firefox(base, build, assets, work, modules):
     report_tick_time("firefox", tick_times)
 
 
+def check_firefox_live(root, build, assets, work, modules):
+    """The running game in Firefox ESR (tests/web/firefox/live.js): keys walk, Esc ends it,
+    "Play again" starts a new one, ?level=2 plays the second layout, a stand-in controller
+    walks, touches on the pad walk and a slide onto End ends nothing, and a reload plays with
+    the server gone. Judged against maze-capture as in Chromium."""
+    firefox = shutil.which("firefox-esr") or "/usr/bin/firefox-esr"
+    live = os.path.join(os.path.dirname(os.path.abspath(__file__)), "firefox", "live.js")
+    pads = os.path.join(work, "gamepads.js")
+    with open(pads, "w", encoding="utf-8") as f:
+        f.write(FAKE_GAMEPADS)
+    server, offline = serve(root), serve(root)
+    bases = [f"http://127.0.0.1:{s.server_address[1]}" for s in (server, offline)]
+    try:
+        process = subprocess.Popen(["/usr/bin/node", live, modules, firefox, *bases, pads],
+                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+        errors = []
+        for line in process.stderr:
+            if line.strip() == "stop the server":
+                offline.shutdown()
+                offline.server_close()
+                process.stdin.write("go\n")
+                process.stdin.flush()
+                continue
+            errors.append(line.strip())
+        out, _ = process.communicate(timeout=300)
+    finally:
+        server.shutdown()
+        server.server_close()
+    if process.returncode != 0:
+        report(False, "firefox: the running game was driven", errors[-1] if errors else
+               f"live.js exited with status {process.returncode}")
+        return
+    seen = json.loads(out)
+    want_walk = list(right_walk_end(build, assets, work))
+
+    def failed(name):
+        if "error" in seen.get(name, {}):
+            report(False, f"firefox: {name}: the step ran", seen[name]["error"])
+            return True
+        return False
+
+    if not failed("play"):
+        play = seen["play"]
+        print(f"  firefox: ticks per second while playing: {play['ticksPerSecond']:.1f}", flush=True)
+        report(play["walked"] == want_walk and play["walked"][0] > play["start"][0],
+               "firefox: a held right arrow walks as maze-capture R*40",
+               f"{play['start']} -> {play['walked']}, keys {want_walk}")
+        count, state, since_load = play["again"]
+        _, want = linux_capture(build, assets, work, "firefox new game", count, "", 1)
+        report(count <= since_load / 10 + 1 and state == want,
+               "firefox: an Esc release ends the game and \"Play again\" starts a new one, "
+               "as maze-capture after as many ticks", f"ticks {count}, page {state!r}")
+    if not failed("level2"):
+        count, state, _ = seen["level2"]
+        _, want = linux_capture(build, assets, work, "firefox level 2", count, "", 2)
+        report(state == want, f"firefox: ?level=2 after {count} ticks equals maze-capture --level 2",
+               f"page {state!r}, capture {want!r}")
+    if not failed("controller"):
+        pad = seen["controller"]
+        report(pad["walked"] == want_walk,
+               "firefox: a controller's D-pad right walks as the held right arrow does",
+               f"{pad['start']} -> {pad['walked']}, keys {want_walk}")
+    if not failed("touch"):
+        touched = seen["touch"]
+        report(touched["slid"][1] > touched["start"][1] and touched["stopped"] and
+               not touched["endedBySlide"],
+               "firefox: a finger on the down arrow walks, slid onto End lets go and lifted "
+               "there ends nothing; a press and lift on End ends the game", repr(touched))
+    if not failed("offline"):
+        report(seen["offline"].get("reloaded") is True,
+               "firefox: after a first visit, a reload plays with the server gone")
+
+
 def player_position(driver):
     text = driver.execute_script("return UTF8ToString(Module._MazeStateText())")
     first = text.splitlines()[0].split()
@@ -392,8 +466,15 @@ def wait_ticks(driver, count):
 
 def button_centre(driver, key):
     return driver.execute_script(
-        "const r = document.querySelector('#pad [data-key=\"' + arguments[0] + '\"]')"
+        "const r = document.querySelector('.pad [data-key=\"' + arguments[0] + '\"]')"
         ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];", key)
+
+
+def stands_still(driver, ticks=10):
+    """Whether the player keeps its place over the next ticks."""
+    before = player_position(driver)
+    wait_ticks(driver, ticks)
+    return player_position(driver) == before
 
 
 def touch(driver, kind, points):
@@ -423,9 +504,14 @@ def check_touch(driver, base, build, assets, work):
     try:
         if not start_game(driver, f"{base}/index.html", "touch"):
             return
-        report(driver.execute_script("return !document.getElementById('pad').hidden && "
+        report(driver.execute_script("return !document.getElementById('arrows').hidden && "
+                                     "!document.getElementById('endpad').hidden && "
                                      "navigator.maxTouchPoints > 0"),
                "a touch screen shows the pad")
+        help_text = driver.execute_script("return document.getElementById('helptext').textContent")
+        report("F11" not in help_text and "Esc" not in help_text and "Hold an arrow" in help_text,
+               "on a touch screen with no mouse the help speaks of the pad, not of keys",
+               repr(help_text))
         right, down = button_centre(driver, "ArrowRight"), button_centre(driver, "ArrowDown")
         start = player_position(driver)
         touch(driver, "touchStart", [(1, right)])
@@ -439,20 +525,44 @@ def check_touch(driver, base, build, assets, work):
                f"{start} -> {player_place(driver)}, keys {want}")
         wait_ticks(driver, 5)
         report(player_position(driver) == moved, "lifting the finger stops the player")
-        # One finger slides from the right arrow onto the down arrow: the key goes with it.
-        touch(driver, "touchStart", [(1, right)])
-        wait_ticks(driver, 10)
+        # A press belongs to the button it started on. From the start the way down is open.
+        if not start_game(driver, f"{base}/index.html", "touch, slides"):
+            return
+        end = button_centre(driver, "Escape")
+        touch(driver, "touchStart", [(1, down)])
+        wait_ticks(driver, 5)
+        walking = player_position(driver)
+        touch(driver, "touchMove", [(1, right)])
+        wait_ticks(driver, 2)
+        report(stands_still(driver),
+               "a finger slid off the down arrow onto the right arrow lets go and presses nothing",
+               f"walking at {walking}")
         touch(driver, "touchMove", [(1, down)])
-        wait_ticks(driver, 3)
-        at_slide = player_position(driver)
-        wait_ticks(driver, 15)
-        slid = player_position(driver)
+        wait_ticks(driver, 2)
+        report(not stands_still(driver), "slid back onto the down arrow it walks again")
+        touch(driver, "touchMove", [(1, (down[0], down[1] + 200))])
+        wait_ticks(driver, 2)
+        report(stands_still(driver), "a finger slid off an arrow onto nothing lets go")
         touch(driver, "touchEnd", [])
-        report(slid[1] > at_slide[1] and slid[0] == at_slide[0],
-               "a finger slid onto the down arrow walks down only", f"{at_slide} -> {slid}")
+        # The end button sits next to the arrows: a finger that slides onto it from an arrow
+        # and lifts there is no end.
+        touch(driver, "touchStart", [(1, down)])
+        wait_ticks(driver, 3)
+        touch(driver, "touchMove", [(1, end)])
+        wait_ticks(driver, 2)
+        touch(driver, "touchEnd", [])
+        wait_ticks(driver, 5)
+        report(not driver.execute_script("return window.mazeEnded === true"),
+               "a finger slid from an arrow onto End and lifted there does not end the game")
+        touch(driver, "touchStart", [(1, end)])
+        touch(driver, "touchMove", [(1, down)])
+        touch(driver, "touchEnd", [])
+        wait_ticks(driver, 5)
+        report(not driver.execute_script("return window.mazeEnded === true") and
+               stands_still(driver, 3),
+               "a press that starts on End and lifts on an arrow neither ends nor walks")
         report(driver.execute_script("return window.scrollX === 0 && window.scrollY === 0"),
                "the pad does not scroll the page")
-        end = button_centre(driver, "Escape")
         touch(driver, "touchStart", [(1, end)])
         wait_ticks(driver, 3)
         report(not driver.execute_script("return window.mazeEnded === true"),
@@ -473,6 +583,76 @@ def check_touch(driver, base, build, assets, work):
                "two fingers on the right and down arrows walk diagonally", f"{before} -> {after}")
     finally:
         driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+
+PAD_PLACES = """
+const box = (id) => document.getElementById(id).getBoundingClientRect();
+const [canvas, arrows, end] = [box('canvas'), box('arrows'), box('endpad')];
+return {canvas: [canvas.left, canvas.top, canvas.right, canvas.bottom],
+        arrows: [arrows.left, arrows.top, arrows.right, arrows.bottom],
+        end: [end.left, end.top, end.right, end.bottom],
+        width: innerWidth, height: innerHeight};
+"""
+
+
+def check_pad_layout(driver, base):
+    """A phone held sideways has the arrows left of the frame, under the left thumb, and End
+    right of it; upright, both under the frame, the arrows at the left, End at the right."""
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                           {"enabled": True, "maxTouchPoints": 5})
+    try:
+        for width, height, name, where in (
+                (844, 390, "sideways", "the arrows left of the frame, End right of it"),
+                (390, 844, "upright", "the arrows under the frame at the left, End at the right")):
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": height, "deviceScaleFactor": 1, "mobile": True})
+            driver.get(f"{base}/index.html")
+            if not wait_for(driver, "return window.gameReady === true"):
+                report(False, f"a phone held {name}: the game loads")
+                continue
+            places = driver.execute_script(PAD_PLACES)
+            canvas, arrows, end = places["canvas"], places["arrows"], places["end"]
+            inside = all(0 <= box[0] and box[2] <= width and 0 <= box[1] and box[3] <= height
+                         for box in (canvas, arrows, end))
+            if name == "sideways":
+                ok = arrows[2] <= canvas[0] and end[0] >= canvas[2]
+            else:
+                ok = arrows[1] >= canvas[3] and end[1] >= canvas[3] and end[0] > arrows[2]
+            report(ok and inside and canvas[2] > canvas[0],
+                   f"a phone held {name} ({width}x{height}): {where}", repr(places))
+            press_and_release_escape(driver)
+    finally:
+        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+
+def check_hidden_page_pauses(driver, base):
+    """A page hidden behind another tab runs no updates, and shown again it catches nothing
+    up: the game goes on from where it stood."""
+    if not start_game(driver, f"{base}/index.html", "hidden page"):
+        return
+    game = driver.current_window_handle
+    before = driver.execute_script("return Module._MazeTickCount()")
+    driver.switch_to.new_window("tab")
+    time.sleep(1.5)
+    driver.close()
+    driver.switch_to.window(game)
+    hidden = driver.execute_script("return document.visibilityState")
+    wait_for(driver, "return document.visibilityState === 'visible'", 5)
+    # The first frames back: at most the few updates of the moment since it was shown.
+    after = driver.execute_script("return Module._MazeTickCount()")
+    report(after - before <= 15,
+           "a page hidden for 1.5 s runs no updates meanwhile and catches none up",
+           f"ticks {before} -> {after} (visibility on return {hidden})")
+    wait_ticks(driver, 10)
+    press_and_release_escape(driver)
+
+
+def check_keyboard_help(driver, base):
+    driver.get(f"{base}/index.html")
+    text = driver.execute_script("return document.getElementById('helptext').textContent")
+    report("F11" in text and "Esc" in text, "with no touch screen the help speaks of the keys",
+           repr(text))
 
 
 # A stand-in for the browser's controllers, in place before the page's scripts run: the test
@@ -750,9 +930,13 @@ def main():
         try:
             check_scenarios(driver, base, build, assets, work)
             check_firefox(base, build, assets, work, modules)
+            check_firefox_live(root, build, assets, work, modules)
             check_play(driver, base, build, assets, work)
             check_levels(driver, base, build, assets, work)
+            check_hidden_page_pauses(driver, base)
+            check_keyboard_help(driver, base)
             check_touch(driver, base, build, assets, work)
+            check_pad_layout(driver, base)
             check_controller(driver, base, build, assets, work)
             check_keys_by_place(driver, base, build, assets, work)
             check_fullscreen(driver, base)

@@ -17,6 +17,7 @@
 #include "platform/FrameFit.h"
 #include "platform/input/KeyState.h"
 #include "platform/web/WebCanvasWindow.h"
+#include "platform/web/WebGameSteps.h"
 #include "platform/web/WebPad.h"
 #include "platform/web/WebPage.h"
 #include "tools/maze-capture/CaptureArgs.h"
@@ -30,6 +31,10 @@ namespace {
 
 constexpr int32_t WindowWidth = 640;
 constexpr int32_t WindowHeight = 480;
+
+// The game's fixed step, the interval of the main form's timer (app/Unit1.cpp), which the
+// browser runs on the display's clock instead.
+constexpr uint32_t UpdateIntervalMs = 10;
 
 // The page's counterpart of the game's command line, shown under its error.
 constexpr char WebUsage[] = "usage: index.html?level=1|2";
@@ -122,5 +127,14 @@ int main() {
     TellPageRunEnded();
     return 2;
   }
+  // Every due update, then one render a frame: the picture is a view of the state, so the
+  // frames the display would never show are not drawn.
+  SetWebGameSteps(TWebGameSteps{UpdateIntervalMs,
+                                [] {
+                                  if (GameMain) GameMain->Update();
+                                },
+                                [] {
+                                  if (GameMain) GameMain->Render();
+                                }});
   return RunProgram();
 }

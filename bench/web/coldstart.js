@@ -1,0 +1,62 @@
+// A first visit in a new browser profile: loads URL and prints one JSON line with the time
+// from the navigation's start to the first frame put on the canvas (the page's own
+// performance.now()), and the body bytes the server sent for each path, in the first
+// frame's time and in the SETTLE seconds after it (an offline worker filling its cache, an
+// icon). The server is bench/web/pace_server.py, whose /__bytes tells what it sent.
+//
+// Usage: node coldstart.js NODE_MODULES_DIR chromium|firefox EXECUTABLE URL SETTLE
+'use strict';
+
+const http = require('http');
+const path = require('path');
+
+const MarkFirstFrame = `
+window.benchFirstFrame = null;
+const original = CanvasRenderingContext2D.prototype.putImageData;
+CanvasRenderingContext2D.prototype.putImageData = function () {
+  if (window.benchFirstFrame === null) window.benchFirstFrame = performance.now();
+  return original.apply(this, arguments);
+};
+`;
+
+function sentBytes(url) {
+  return new Promise((resolve, reject) => {
+    http.get(new URL('/__bytes', url), (response) => {
+      let text = '';
+      response.on('data', (chunk) => { text += chunk; });
+      response.on('end', () => resolve(JSON.parse(text)));
+    }).on('error', reject);
+  });
+}
+
+async function main(args) {
+  if (args.length !== 5) {
+    console.error('usage: node coldstart.js NODE_MODULES_DIR chromium|firefox EXECUTABLE URL SETTLE');
+    return 2;
+  }
+  const [modules, engine, executable, url, settle] = args;
+  const puppeteer = require(path.join(path.resolve(modules), 'puppeteer-core'));
+  const options = engine === 'firefox'
+    ? { browser: 'firefox', executablePath: executable, headless: true }
+    : { browser: 'chrome', executablePath: executable, headless: true,
+        args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'] };
+  const browser = await puppeteer.launch(options);
+  try {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(MarkFirstFrame);
+    await sentBytes(url);  // counts from here
+    await page.goto(url, { waitUntil: 'domcontentloaded', timeout: 120000 });
+    await page.waitForFunction('window.benchFirstFrame !== null', { timeout: 120000, polling: 20 });
+    const firstFrameMs = await page.evaluate(() => window.benchFirstFrame);
+    const toFirstFrame = await sentBytes(url);
+    await new Promise((resolve) => setTimeout(resolve, Number(settle) * 1000));
+    const after = await sentBytes(url);
+    process.stdout.write(JSON.stringify({ engine, firstFrameMs, toFirstFrame, after }) + '\n');
+    return 0;
+  } finally {
+    await browser.close();
+  }
+}
+
+main(process.argv.slice(2)).then((status) => { process.exitCode = status; },
+                                 (error) => { console.error(`coldstart.js: ${error.message.split('\n')[0]}`); process.exitCode = 1; });

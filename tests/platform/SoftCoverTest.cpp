@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/soft3d/ConvexCover.h"
-#include "platform/soft3d/SpanRasterizer.h"
+#include "soft3d/ConvexCover.h"
+#include "soft3d/SpanRasterizer.h"
 
 namespace {
 

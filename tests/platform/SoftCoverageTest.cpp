@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/soft3d/SpanRasterizer.h"
+#include "soft3d/SpanRasterizer.h"
 #include "tests/platform/SoftTestSupport.h"
 
 namespace {

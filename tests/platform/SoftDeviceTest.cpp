@@ -10,7 +10,7 @@
 
 #include "platform/PlatformWindow.h"
 #include "platform/Window.h"
-#include "platform/soft3d/SoftTexture.h"
+#include "soft3d/SoftTexture.h"
 #include "tests/platform/SoftTestSupport.h"
 
 namespace {

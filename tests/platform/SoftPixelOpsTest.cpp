@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/soft3d/PixelOps.h"
+#include "soft3d/PixelOps.h"
 #include "tests/platform/SoftTestSupport.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/soft3d/PixelRuns.h"
+#include "soft3d/PixelRuns.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/soft3d/FanRenderer.h"
+#include "soft3d/FanRenderer.h"
 #include "tests/platform/SoftTestSupport.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/soft3d/RenderPath.h"
+#include "soft3d/RenderPath.h"
 #include "tests/platform/SoftTestSupport.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/D3D9Api.h"
-#include "platform/soft3d/DeviceState.h"
-#include "platform/soft3d/FanRenderer.h"
-#include "platform/soft3d/Surface.h"
-#include "platform/soft3d/VertexFormat.h"
+#include "soft3d/DeviceState.h"
+#include "soft3d/FanRenderer.h"
+#include "soft3d/Surface.h"
+#include "soft3d/VertexFormat.h"
 
 class TSoftTexture;
 class TTextureRegistry;

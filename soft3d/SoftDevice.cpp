@@ -1,16 +1,16 @@
 // The software device's API surface: argument checks, state, clears, scenes, presentation,
 // texture creation and binding, and the hand-over of draws to the fan renderer.
-#include "platform/soft3d/SoftDevice.h"
+#include "soft3d/SoftDevice.h"
 
 #include <cmath>
 #include <cstddef>
 #include <new>
 
 #include "platform/PlatformWindow.h"
-#include "platform/soft3d/DeviceCaps.h"
-#include "platform/soft3d/RenderPath.h"
-#include "platform/soft3d/SoftTexture.h"
-#include "platform/soft3d/SpanRasterizer.h"
+#include "soft3d/DeviceCaps.h"
+#include "soft3d/RenderPath.h"
+#include "soft3d/SoftTexture.h"
+#include "soft3d/SpanRasterizer.h"
 
 namespace {
 

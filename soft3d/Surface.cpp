@@ -1,10 +1,10 @@
 // The back buffer's storage and the rectangle fill behind Clear.
-#include "platform/soft3d/Surface.h"
+#include "soft3d/Surface.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "platform/soft3d/PixelRuns.h"
+#include "soft3d/PixelRuns.h"
 
 TSurface::TSurface(int32_t Width, int32_t Height)
     : FPixels(static_cast<size_t>(Width) * static_cast<size_t>(Height), 0u),

@@ -1,5 +1,5 @@
 // Decoding of the supported flexible vertex formats.
-#include "platform/soft3d/VertexFormat.h"
+#include "soft3d/VertexFormat.h"
 
 #include <cstring>
 

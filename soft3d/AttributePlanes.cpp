@@ -1,5 +1,5 @@
 // Plane set-up for texture coordinates and diffuse colours.
-#include "platform/soft3d/AttributePlanes.h"
+#include "soft3d/AttributePlanes.h"
 
 #include <algorithm>
 #include <cmath>

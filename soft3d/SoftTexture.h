@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/D3D9Api.h"
-#include "platform/soft3d/Surface.h"
+#include "soft3d/Surface.h"
 
 // The textures of one device that are still alive, so that SetTexture can refuse a pointer
 // that is not (or no longer) one of them instead of reading through it.

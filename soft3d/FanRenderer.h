@@ -6,12 +6,12 @@
 #include <span>
 #include <vector>
 
-#include "platform/soft3d/FillBatch.h"
-#include "platform/soft3d/PipelineState.h"
-#include "platform/soft3d/RenderPath.h"
-#include "platform/soft3d/SpanRasterizer.h"
-#include "platform/soft3d/Surface.h"
-#include "platform/soft3d/VertexFormat.h"
+#include "soft3d/FillBatch.h"
+#include "soft3d/PipelineState.h"
+#include "soft3d/RenderPath.h"
+#include "soft3d/SpanRasterizer.h"
+#include "soft3d/Surface.h"
+#include "soft3d/VertexFormat.h"
 
 class TFanRenderer {
 public:

@@ -1,7 +1,7 @@
 // Fills and block copies, one clone per vector width, chosen when the program loads.
-#include "platform/soft3d/PixelRuns.h"
+#include "soft3d/PixelRuns.h"
 
-#include "platform/soft3d/Clones.h"
+#include "soft3d/Clones.h"
 
 namespace {
 

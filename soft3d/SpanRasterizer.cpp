@@ -1,11 +1,11 @@
 // Coverage by Direct3D 9's rules, computed exactly in 64-bit fixed point.
-#include "platform/soft3d/SpanRasterizer.h"
+#include "soft3d/SpanRasterizer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "platform/soft3d/PixelRuns.h"
+#include "soft3d/PixelRuns.h"
 
 namespace {
 

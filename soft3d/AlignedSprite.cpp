@@ -1,12 +1,12 @@
 // Recognition of 1:1 sprites by exact tests on their float vertices, and their row loops.
-#include "platform/soft3d/AlignedSprite.h"
+#include "soft3d/AlignedSprite.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/soft3d/Clones.h"
-#include "platform/soft3d/PixelOps.h"
-#include "platform/soft3d/PixelRuns.h"
+#include "soft3d/Clones.h"
+#include "soft3d/PixelOps.h"
+#include "soft3d/PixelRuns.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/soft3d/Surface.h"
+#include "soft3d/Surface.h"
 
 // A texel coordinate with 32 fractional bits, kept reduced to [0, size << 32) (WRAP makes
 // every coordinate periodic in the texture size).

@@ -1,5 +1,5 @@
 // State storage and validation of the software Direct3D 9 device.
-#include "platform/soft3d/DeviceState.h"
+#include "soft3d/DeviceState.h"
 
 #include <optional>
 

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "platform/PlatformWindow.h"
-#include "platform/soft3d/SoftDevice.h"
-#include "platform/soft3d/SpanRasterizer.h"
+#include "soft3d/SoftDevice.h"
+#include "soft3d/SpanRasterizer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/soft3d/PipelineState.h"
+#include "soft3d/PipelineState.h"
 
 inline uint32_t ChannelOf(uint32_t Pixel, int Shift) { return (Pixel >> Shift) & 0xFFu; }
 

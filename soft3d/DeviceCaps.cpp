@@ -1,5 +1,5 @@
 // Capability values of the software device.
-#include "platform/soft3d/DeviceCaps.h"
+#include "soft3d/DeviceCaps.h"
 
 D3DCAPS9 SoftDeviceCaps() {
   D3DCAPS9 Caps{};

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/soft3d/Sampler.h"
-#include "platform/soft3d/SpanRasterizer.h"
-#include "platform/soft3d/VertexFormat.h"
+#include "soft3d/Sampler.h"
+#include "soft3d/SpanRasterizer.h"
+#include "soft3d/VertexFormat.h"
 
 // A texel coordinate s(px, py) = Origin + StepX*px + StepY*py, every term reduced modulo
 // Period (the texture size << 32). Integer arithmetic from here on, so s is exactly affine in

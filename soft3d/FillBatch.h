@@ -7,9 +7,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/soft3d/ConvexCover.h"
-#include "platform/soft3d/SpanRasterizer.h"
-#include "platform/soft3d/Surface.h"
+#include "soft3d/ConvexCover.h"
+#include "soft3d/SpanRasterizer.h"
+#include "soft3d/Surface.h"
 
 class TFillBatch {
 public:

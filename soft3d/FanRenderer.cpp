@@ -1,18 +1,18 @@
 // The fan's primitives, their interpolation set-up and the span loops that shade them.
-#include "platform/soft3d/FanRenderer.h"
+#include "soft3d/FanRenderer.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
 
-#include "platform/soft3d/AlignedSprite.h"
-#include "platform/soft3d/AttributePlanes.h"
-#include "platform/soft3d/Clones.h"
-#include "platform/soft3d/FillBatch.h"
-#include "platform/soft3d/PixelOps.h"
-#include "platform/soft3d/PixelRuns.h"
-#include "platform/soft3d/Sampler.h"
+#include "soft3d/AlignedSprite.h"
+#include "soft3d/AttributePlanes.h"
+#include "soft3d/Clones.h"
+#include "soft3d/FillBatch.h"
+#include "soft3d/PixelOps.h"
+#include "soft3d/PixelRuns.h"
+#include "soft3d/Sampler.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/soft3d/SpanRasterizer.h"
+#include "soft3d/SpanRasterizer.h"
 
 // One edge of a convex polygon as an exact line: E(p) = A * p.x + B * p.y + C is positive
 // inside, and E is the edge function the fill rule tests (p in 1/256 pixel).

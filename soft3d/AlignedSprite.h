@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/soft3d/PipelineState.h"
-#include "platform/soft3d/Surface.h"
-#include "platform/soft3d/VertexFormat.h"
+#include "soft3d/PipelineState.h"
+#include "soft3d/Surface.h"
+#include "soft3d/VertexFormat.h"
 
 // Draws the fan when it is such a sprite and returns true; returns false, having touched
 // nothing, for anything else. The pixels are those the general per-pixel path gives. Called

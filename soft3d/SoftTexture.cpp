@@ -1,5 +1,5 @@
 // Texture storage, mip chain and locking.
-#include "platform/soft3d/SoftTexture.h"
+#include "soft3d/SoftTexture.h"
 
 #include <algorithm>
 #include <cstddef>

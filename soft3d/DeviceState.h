@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/D3D9Api.h"
-#include "platform/soft3d/PipelineState.h"
+#include "soft3d/PipelineState.h"
 
 class TDeviceState {
 public:

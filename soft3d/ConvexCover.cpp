@@ -1,5 +1,5 @@
 // Containment of convex polygons under the fill rule, in exact 64-bit arithmetic.
-#include "platform/soft3d/ConvexCover.h"
+#include "soft3d/ConvexCover.h"
 
 #include <algorithm>
 

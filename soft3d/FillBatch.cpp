@@ -1,13 +1,13 @@
 // The per-row coverage masks of merged fills and their write-out as runs.
-#include "platform/soft3d/FillBatch.h"
+#include "soft3d/FillBatch.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <utility>
 
-#include "platform/soft3d/ConvexCover.h"
-#include "platform/soft3d/PixelRuns.h"
+#include "soft3d/ConvexCover.h"
+#include "soft3d/PixelRuns.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "soft3d/RenderPath.h"
-#include "tests/platform/SoftTestSupport.h"
+#include "tests/soft3d/SoftTestSupport.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "soft3d/SpanRasterizer.h"
-#include "tests/platform/SoftTestSupport.h"
+#include "tests/soft3d/SoftTestSupport.h"
 
 namespace {
 

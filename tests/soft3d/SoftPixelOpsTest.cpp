@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "soft3d/PixelOps.h"
-#include "tests/platform/SoftTestSupport.h"
+#include "tests/soft3d/SoftTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "tests/platform/SoftTestSupport.h"
+#include "tests/soft3d/SoftTestSupport.h"
 
 namespace {
 

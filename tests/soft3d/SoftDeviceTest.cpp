@@ -11,7 +11,7 @@
 #include "platform/PlatformWindow.h"
 #include "platform/Window.h"
 #include "soft3d/SoftTexture.h"
-#include "tests/platform/SoftTestSupport.h"
+#include "tests/soft3d/SoftTestSupport.h"
 
 namespace {
 

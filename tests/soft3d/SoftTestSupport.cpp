@@ -1,5 +1,5 @@
 // Fixture of the software Direct3D 9 suites.
-#include "tests/platform/SoftTestSupport.h"
+#include "tests/soft3d/SoftTestSupport.h"
 
 #include <gtest/gtest.h>
 

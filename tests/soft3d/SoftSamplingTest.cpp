@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "soft3d/FanRenderer.h"
-#include "tests/platform/SoftTestSupport.h"
+#include "tests/soft3d/SoftTestSupport.h"
 
 namespace {
 

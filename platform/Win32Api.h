@@ -20,6 +20,8 @@ SHORT HeldOrPressedKeyState(int vKey);
 #else
 #include <cstdint>
 
+#include "platform/VirtualKeys.h"
+
 class TPlatformWindow;
 // A window handle is our own window object (platform/PlatformWindow.h).
 using HWND = TPlatformWindow*;
@@ -66,13 +68,6 @@ constexpr DWORD WS_OVERLAPPEDWINDOW =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr DWORD WS_POPUP = 0x80000000u;
 constexpr DWORD WS_VISIBLE = 0x10000000u;
-
-// Virtual-key codes the game reads.
-constexpr int VK_ESCAPE = 0x1B;
-constexpr int VK_LEFT = 0x25;
-constexpr int VK_UP = 0x26;
-constexpr int VK_RIGHT = 0x27;
-constexpr int VK_DOWN = 0x28;
 
 // Fills the window's geometry and style; pwi->cbSize must hold sizeof(WINDOWINFO).
 BOOL GetWindowInfo(HWND hwnd, WINDOWINFO* pwi);

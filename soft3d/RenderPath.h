@@ -1,5 +1,7 @@
-// Whether the software renderer may take its fast paths. Tests and benchmarks turn them off
-// to compare with the general path; the game never does.
+// Whether the software renderer may take its fast paths. Tests turn them off
+// to compare with the general path; the game never does. The shipped renderer keeps the
+// switch, rather than a build for tests only, because the comparison proves the fast paths
+// only if they are the shipped ones; it costs one load per draw call.
 #pragma once
 
 enum class TRenderPath {

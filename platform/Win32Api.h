@@ -1,6 +1,6 @@
 // The Windows API subset the game calls: window sizing and the keyboard.
 // On Windows this is the real API; elsewhere our own declarations, written from the
-// documented API, implemented by the platform layer over its window objects.
+// documented API, implemented in platform/shim/ over our window objects.
 #pragma once
 
 #ifdef _WIN32

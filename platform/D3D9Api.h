@@ -1,6 +1,6 @@
 // The Direct3D 9 subset the graphics device calls. On Windows this is the real API.
 // Elsewhere it is declared here, in our own words from the documented API, and implemented
-// by the software renderer in platform/soft3d/. Names and values follow the documentation
+// by the software renderer in soft3d/. Names and values follow the documentation
 // so that the device reads the same on both.
 #pragma once
 

@@ -8,7 +8,10 @@
 
 #ifdef _WIN32
 // Copies the back buffer when Window is an offscreen window (platform/Window.h); costs one
-// lookup otherwise.
+// lookup otherwise. maze.exe carries it too, rather than a build for tests only, because the
+// Wine checks compare frames that the real Direct3D 9 drew through this very Present: what
+// they pass is the program shipped. The game makes no offscreen window, so its lookup is
+// in an empty list.
 void TapFrameBeforePresent(IDirect3DDevice9& Device, HWND Window);
 // When Window's client area is not the back buffer's size (full screen, a high-DPI scale, a
 // window resized by hand), shows the finished back buffer there enlarged by the largest whole

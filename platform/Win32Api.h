@@ -1,6 +1,6 @@
 // The Windows API subset the game calls: window sizing and the keyboard.
 // On Windows this is the real API; elsewhere our own declarations, written from the
-// documented API, implemented by the platform layer over its window objects.
+// documented API, implemented in platform/shim/ over our window objects.
 #pragma once
 
 #ifdef _WIN32
@@ -19,6 +19,8 @@ SHORT HeldOrPressedKeyState(int vKey);
 #define GetAsyncKeyState HeldOrPressedKeyState
 #else
 #include <cstdint>
+
+#include "platform/VirtualKeys.h"
 
 class TPlatformWindow;
 // A window handle is our own window object (platform/PlatformWindow.h).
@@ -66,13 +68,6 @@ constexpr DWORD WS_OVERLAPPEDWINDOW =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr DWORD WS_POPUP = 0x80000000u;
 constexpr DWORD WS_VISIBLE = 0x10000000u;
-
-// Virtual-key codes the game reads.
-constexpr int VK_ESCAPE = 0x1B;
-constexpr int VK_LEFT = 0x25;
-constexpr int VK_UP = 0x26;
-constexpr int VK_RIGHT = 0x27;
-constexpr int VK_DOWN = 0x28;
 
 // Fills the window's geometry and style; pwi->cbSize must hold sizeof(WINDOWINFO).
 BOOL GetWindowInfo(HWND hwnd, WINDOWINFO* pwi);

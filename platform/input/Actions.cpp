@@ -2,7 +2,7 @@
 // switch full screen.
 #include "platform/input/Actions.h"
 
-#include "platform/Win32Api.h"
+#include "platform/VirtualKeys.h"
 
 namespace {
 

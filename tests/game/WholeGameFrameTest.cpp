@@ -13,7 +13,7 @@
 
 #include "platform/input/KeyState.h"
 #include "platform/Window.h"
-#include "platform/soft3d/RenderPath.h"
+#include "soft3d/RenderPath.h"
 #include "tools/maze-capture/HoldKeys.h"
 #include "tools/maze-capture/KeyScript.h"
 #include "util/image/PngWriter.h"

@@ -12,7 +12,7 @@
 #include "platform/PlatformWindow.h"
 #include "platform/Window.h"
 #include "platform/input/KeyState.h"
-#include "platform/soft3d/Surface.h"
+#include "soft3d/Surface.h"
 #include "platform/web/FrameSteps.h"
 #include "platform/web/WebGameSteps.h"
 #include "tools/maze-capture/HoldKeys.h"

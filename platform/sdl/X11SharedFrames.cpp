@@ -79,6 +79,12 @@ struct TX11SharedFrames::TImpl {
       shmctl(Frame.Segment.shmid, IPC_RMID, nullptr);
       return false;
     }
+#ifdef __linux__
+    // Linux lets the server attach a segment already marked for removal: marked now, it goes
+    // with the last detach even when the connection dies in the round trip below and the
+    // process ends from the I/O error handler.
+    shmctl(Frame.Segment.shmid, IPC_RMID, nullptr);
+#endif
     Frame.Segment.shmaddr = static_cast<char*>(Address);
     Frame.Image->data = Frame.Segment.shmaddr;
     Frame.Segment.readOnly = True;
@@ -88,9 +94,10 @@ struct TX11SharedFrames::TImpl {
     const Bool Sent = XShmAttach(Connection, &Frame.Segment);
     XSync(Connection, False);
     XSetErrorHandler(Previous);
-    // Once both sides are attached the segment can be marked for removal: it goes with the
-    // last detach, however the process ends.
+#ifndef __linux__
+    // Elsewhere a marked segment cannot be attached: mark it once both sides are attached.
     shmctl(Frame.Segment.shmid, IPC_RMID, nullptr);
+#endif
     Frame.Attached = Sent && !AttachFailed;
     return Frame.Attached;
   }

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> Words(argv + (argc > 0 ? 1 : 0), argv + argc);
     Args = ParseCaptureArgs(Words);
   } catch (const TUsageError& Error) {
-    std::cerr << "maze-capture: " << Error.what() << '\n' << CaptureUsage << '\n';
+    std::cerr << "maze-capture: " << Error.what() << '\n' << CaptureUsage() << '\n';
     return 2;
   }
   try {

@@ -13,6 +13,7 @@
 #include "app/Program.h"
 #include "app/Unit1.h"
 #include "game/UGameMain.h"
+#include "game/UGameOptions.h"
 #include "game/USetupError.h"
 #include "platform/FrameFit.h"
 #include "platform/input/KeyState.h"
@@ -32,7 +33,7 @@ constexpr int32_t WindowWidth = 640;
 constexpr int32_t WindowHeight = 480;
 
 // The page's counterpart of the game's command line, shown under its error.
-constexpr char WebUsage[] = "usage: index.html?level=1|2";
+std::string WebUsage() { return "usage: index.html?level=" + LevelChoices(LastLevel(), "|"); }
 
 // The query's words in the command lines' own form: ?NAME=VALUE becomes --NAME VALUE.
 void AddQueryOption(std::vector<std::string>& Words, const std::string& Name) {
@@ -70,7 +71,7 @@ void RunTestMode(const std::string& Ticks) {
     MarkPageDone(Args.Ticks > 0 ? Elapsed / Args.Ticks : 0.0);
     return;
   } catch (const TUsageError& Error) {
-    std::cerr << "maze: " << Error.what() << '\n' << CaptureUsage << '\n';
+    std::cerr << "maze: " << Error.what() << '\n' << CaptureUsage() << '\n';
   } catch (const TSetupError& Error) {
     std::cerr << "maze: " << Error.what() << '\n';
   } catch (const TImageError& Error) {
@@ -118,7 +119,7 @@ int main() {
     AddQueryOption(Words, "level");
     GameOptions = ParseGameArgs(Words);
   } catch (const TUsageError& Error) {
-    std::cerr << "maze: " << Error.what() << '\n' << WebUsage << '\n';
+    std::cerr << "maze: " << Error.what() << '\n' << WebUsage() << '\n';
     TellPageRunEnded();
     return 2;
   }

@@ -5,14 +5,16 @@
 
 #include <cstddef>
 
+#include "platform/GameFrame.h"
+
 #ifdef __wasm_simd128__
 #include <wasm_simd128.h>
 #endif
 
 namespace {
 
-constexpr int32_t CanvasWidth = 640;
-constexpr int32_t CanvasHeight = 480;
+constexpr int32_t CanvasWidth = GameFrameWidth;
+constexpr int32_t CanvasHeight = GameFrameHeight;
 
 // X8R8G8B8 in memory is B, G, R, X; the canvas wants R, G, B, A: swap red and blue, set
 // alpha.

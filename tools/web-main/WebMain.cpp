@@ -16,6 +16,7 @@
 #include "game/UGameOptions.h"
 #include "game/USetupError.h"
 #include "platform/FrameFit.h"
+#include "platform/GameFrame.h"
 #include "platform/input/KeyState.h"
 #include "platform/web/WebCanvasWindow.h"
 #include "platform/web/WebPad.h"
@@ -29,8 +30,8 @@
 
 namespace {
 
-constexpr int32_t WindowWidth = 640;
-constexpr int32_t WindowHeight = 480;
+constexpr int32_t WindowWidth = GameFrameWidth;
+constexpr int32_t WindowHeight = GameFrameHeight;
 
 // The page's counterpart of the game's command line, shown under its error.
 std::string WebUsage() { return "usage: index.html?level=" + LevelChoices(LastLevel(), "|"); }

@@ -20,21 +20,21 @@
 #include "world/UConfig.h"
 #include "world/UPlayer.h"
 #include "world/UTileMap.h"
+#include "world/UTileSheet.h"
 #include "world/UWorld.h"
 
 namespace {
 
-constexpr uint32_t TileSheetColorKey = 255;  // pure blue turns transparent
 constexpr char BuiltInSheetName[] = "the built-in tile sheet";
 constexpr uint32_t ClearColor = 0xff200080;
 constexpr uint32_t ShadowColor = 0xff000000;
 constexpr float ShadowExtrusion = 1500.0f;
-constexpr int32_t FloorSrcX = 384;
-constexpr int32_t FloorWallRightSrcX = 408;
-constexpr int32_t WallBaseSrcY = 24;
-constexpr int32_t WallTopSrcY = 0;
+constexpr int32_t FloorSrcX = SheetFloorColumn * TileSize;
+constexpr int32_t FloorWallRightSrcX = SheetFloorWallRightColumn * TileSize;
+constexpr int32_t WallBaseSrcY = SheetWallBaseRow * TileSize;
+constexpr int32_t WallTopSrcY = SheetWallTopRow * TileSize;
 constexpr int32_t TicksPerFrame = 20;
-constexpr int32_t FrameCount = 2;
+constexpr int32_t FrameCount = FigureFrames;
 // TickCount's animation repeats every 40 updates. INT32_MAX is 7 past a multiple of 40, so
 // wrapping it to 8 continues the sequence exactly where 2^31 would have.
 constexpr int32_t AnimationPeriod = TicksPerFrame * FrameCount;
@@ -92,7 +92,7 @@ void TGameMain::Setup(HWND Handle, int32_t Width, int32_t Height, int32_t BitsPe
     if (std::optional<TBitmap> Sheet = ReadTileSheet(TileSheetPaths, BuiltInTileSheet)) {
       Sheet->ConvertTo32Bits();
       WindowIcon = CutWindowIcon(*Sheet);
-      TileTexture = CreateKeyedTexture(*GfxDevice, *Sheet, TileSheetColorKey);
+      TileTexture = CreateKeyedTexture(*GfxDevice, *Sheet, SheetKeyColor);
     }
   } catch (const TImageError& Error) {
     // The sheet exists but is not a readable image: without a working start there is no
@@ -158,7 +158,7 @@ void TGameMain::Render() {
   for (int32_t Row = 0; Row < Rows; ++Row)
     for (int32_t Col = 0; Col < Columns; ++Col)
       if (!Map.IsFree(Col, Row))
-        DrawTile(Col * TileSize, Row * TileSize, (Map.GetCell(Col, Row) - 1) * TileSize,
+        DrawTile(Col * TileSize, Row * TileSize, WallColumn(Map.GetCell(Col, Row)) * TileSize,
                  WallBaseSrcY);
 
   Device.SetBlendMode(bmAlphaBlend);
@@ -171,7 +171,7 @@ void TGameMain::Render() {
     for (int32_t Col = 0; Col < Columns; ++Col)
       if (!Map.IsFree(Col, Row))
         DrawTile(Col * TileSize, Row * TileSize - TileSize,
-                 (Map.GetCell(Col, Row) - 1) * TileSize, WallTopSrcY);
+                 WallColumn(Map.GetCell(Col, Row)) * TileSize, WallTopSrcY);
 
   Device.EndScene();
   Device.Present();

@@ -9,6 +9,7 @@
 #include "tools/maze-capture/KeyScript.h"
 #include "game/UGameOptions.h"
 #include "game/UUsageError.h"
+#include "tests/game/OfferedLevels.h"
 
 namespace {
 
@@ -73,8 +74,7 @@ TEST(CaptureArgs, ReadsEveryOption) {
 // The usage line offers the level table's numbers, as the game's own line does.
 TEST(CaptureArgs, UsageOffersEveryLevelOfTheTable) {
   const std::string Usage = CaptureUsage();
-  EXPECT_NE(Usage.find("[--level " + LevelChoices(LastLevel(), "|") + "]"), std::string::npos)
-      << Usage;
+  EXPECT_EQ(OfferedLevels(Usage), LevelNumbersUpTo(LastLevel())) << Usage;
   for (int32_t Level = FirstLevel; Level <= LastLevel(); ++Level) {
     SCOPED_TRACE(Level);
     EXPECT_EQ(Parse({"--ticks", "1", "--level", std::to_string(Level), "--out", "f"}).Level, Level);

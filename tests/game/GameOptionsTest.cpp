@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/UUsageError.h"
+#include "tests/game/OfferedLevels.h"
 #include "world/UConfig.h"
 
 namespace {
@@ -20,21 +21,6 @@ TEST(GameArgs, NoArgumentsPlayTheFirstLevel) {
 // One past the level table's last row: the first number --level refuses above it.
 const std::string PastLastLevel = std::to_string(LastLevel() + 1);
 const std::string PastLastQuoted = "'" + PastLastLevel + "'";
-
-// The choices a usage line offers after "--level ", up to its "]", split at each "|".
-std::vector<std::string> OfferedLevels(const std::string& Usage) {
-  const size_t Start = Usage.find("[--level ");
-  if (Start == std::string::npos) return {};
-  const size_t First = Start + 9;
-  const std::string List = Usage.substr(First, Usage.find(']', First) - First);
-  std::vector<std::string> Choices;
-  for (size_t From = 0;;) {
-    const size_t Bar = List.find('|', From);
-    Choices.push_back(List.substr(From, Bar - From));
-    if (Bar == std::string::npos) return Choices;
-    From = Bar + 1;
-  }
-}
 
 TEST(GameArgs, TheLevelTableHasTheTwoNamedLayoutsFirst) {
   ASSERT_GE(LastLevel(), 2);
@@ -77,10 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, testing::Range(FirstLevel, LastLeve
 
 // The usage line offers exactly the table's levels, in order, and nothing past them.
 TEST(GameUsage, OffersEveryLevelOfTheTableInOrder) {
-  std::vector<std::string> Expected;
-  for (int32_t Level = FirstLevel; Level <= LastLevel(); ++Level)
-    Expected.push_back(std::to_string(Level));
-  EXPECT_EQ(OfferedLevels(GameUsage()), Expected) << GameUsage();
+  EXPECT_EQ(OfferedLevels(GameUsage()), LevelNumbersUpTo(LastLevel())) << GameUsage();
   EXPECT_EQ(GameUsage().find(PastLastLevel), std::string::npos) << GameUsage();
 }
 

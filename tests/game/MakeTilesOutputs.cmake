@@ -12,8 +12,8 @@ function(draw)
 endfunction()
 
 function(expect_same Drawn Committed)
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${Drawn}" "${SOURCE_DIR}/${Committed}"
-                  RESULT_VARIABLE Differs)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${Drawn}"
+                          "${SOURCE_DIR}/${Committed}" RESULT_VARIABLE Differs)
   if(NOT Differs EQUAL 0)
     message(FATAL_ERROR "${Committed} is not what make-tiles draws today (${Drawn})")
   endif()

@@ -11,10 +11,10 @@
 #include "tools/make-tiles/DrawIcon.h"
 #include "tools/make-tiles/DrawTerrain.h"
 #include "tools/make-tiles/TileCanvas.h"
-#include "world/UTileSheet.h"
 #include "util/image/BmpWriter.h"
 #include "util/image/IconWriter.h"
 #include "util/image/PngWriter.h"
+#include "world/UTileSheet.h"
 
 namespace {
 

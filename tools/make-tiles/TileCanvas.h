@@ -13,7 +13,8 @@ struct TRgb {
 };
 
 // The sheet's transparent colour (world/UTileSheet.h).
-constexpr TRgb KeyColor{(SheetKeyColor >> 16) & 0xFF, (SheetKeyColor >> 8) & 0xFF, SheetKeyColor & 0xFF};
+constexpr TRgb KeyColor{(SheetKeyColor >> 16) & 0xFF, (SheetKeyColor >> 8) & 0xFF,
+                        SheetKeyColor & 0xFF};
 
 uint32_t ToArgb(TRgb C);
 // Channels scaled by Factor (1 keeps the colour), clamped to 0..255.

@@ -7,8 +7,8 @@
 #include "game/UUsageError.h"
 
 std::string CaptureUsage() {
-  return "usage: maze-capture --ticks N [--keys SCRIPT] [--level " + LevelChoices(LastLevel(), "|") +
-         "] [--state] --out FILE.png";
+  return "usage: maze-capture --ticks N [--keys SCRIPT] [--level " +
+         LevelChoices(LastLevel(), "|") + "] [--state] --out FILE.png";
 }
 
 namespace {

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     GameOptions = ParseGameArgs(Words);
   } catch (const TUsageError& Error) {
     // On Windows a double-clicked program has no console: the message box carries the line.
-    ReportStartupFailure("maze", "maze: " + std::string(Error.what()) + '\n' + GameUsage);
+    ReportStartupFailure("maze", "maze: " + std::string(Error.what()) + '\n' + GameUsage());
     return 2;
   }
   // Answered before the display is opened, so they work on a machine without one.

@@ -8,6 +8,7 @@
 #include "game/USetupError.h"
 #include "game/UTileSheetLookup.h"
 #include "game/UWindowIcon.h"
+#include "platform/GameFrame.h"
 
 TForm1* Form1 = nullptr;
 TGameOptions GameOptions;
@@ -16,8 +17,6 @@ std::string StartupError;
 std::unique_ptr<TTickStats> TickStats;
 
 namespace {
-constexpr int32_t GameWidth = 640;
-constexpr int32_t GameHeight = 480;
 constexpr int32_t GameBitsPerPixel = 16;
 constexpr bool GameFullscreen = false;
 constexpr uint16_t EscapeKey = 27;
@@ -53,7 +52,7 @@ void TForm1::FormShow(TObject*) {
   Game->TileSheetPaths = TileSheetPlaces(Application.ProgramFolder());
   Game->BuiltInTileSheet = BuiltInTileSheet();
   try {
-    Game->Setup(Handle(), GameWidth, GameHeight, GameBitsPerPixel, GameFullscreen);
+    Game->Setup(Handle(), GameFrameWidth, GameFrameHeight, GameBitsPerPixel, GameFullscreen);
   } catch (const TSetupError& Error) {
     StartupError = Error.what();
     Close();

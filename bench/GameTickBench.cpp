@@ -6,12 +6,13 @@
 #include <stdexcept>
 
 #include "game/UGameMain.h"
+#include "platform/GameFrame.h"
 #include "platform/Window.h"
 
 namespace {
 
-constexpr int32_t Width = 640;
-constexpr int32_t Height = 480;
+constexpr int32_t Width = GameFrameWidth;
+constexpr int32_t Height = GameFrameHeight;
 
 // The game reads ./tiles.bmp; the benchmark runs from the repository's assets.
 class TBenchGame {

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int32_t Cells = 20;
+constexpr int32_t Tile = TBenchFrame::TileSize;
 constexpr float EyeX = 320.0f;
 constexpr float EyeY = 240.0f;
 constexpr float Extrusion = 1500.0f;
@@ -17,9 +18,10 @@ constexpr float Extrusion = 1500.0f;
 std::array<float, 8> ShadowOf(int32_t Col, int32_t Row) {
   const float Left = static_cast<float>(Col * TBenchFrame::TileSize);
   const float Top = static_cast<float>(Row * TBenchFrame::TileSize);
-  const float Corners[4][2] = {{Left, Top}, {Left + 24, Top}, {Left + 24, Top + 24}, {Left, Top + 24}};
-  const double Dx = Left + 12 - EyeX;
-  const double Dy = Top + 12 - EyeY;
+  const float Corners[4][2] = {
+      {Left, Top}, {Left + Tile, Top}, {Left + Tile, Top + Tile}, {Left, Top + Tile}};
+  const double Dx = Left + Tile / 2 - EyeX;
+  const double Dy = Top + Tile / 2 - EyeY;
   int32_t Low = 0;
   int32_t High = 0;
   double LowAngle = 10;
@@ -56,7 +58,8 @@ TBenchFrame MakeBenchFrame() {
   while (Inner < 49) {
     const int32_t Col = Cell(Random);
     const int32_t Row = Cell(Random);
-    const bool EyeCell = Col == static_cast<int32_t>(EyeX) / 24 && Row == static_cast<int32_t>(EyeY) / 24;
+    const bool EyeCell =
+        Col == static_cast<int32_t>(EyeX) / Tile && Row == static_cast<int32_t>(EyeY) / Tile;
     if (Wall[Row][Col] || EyeCell) continue;
     Wall[Row][Col] = true;
     ++Inner;
@@ -67,17 +70,17 @@ TBenchFrame MakeBenchFrame() {
       const int32_t Y = Row * TBenchFrame::TileSize;
       const int32_t Variant = (Row * 7 + Col * 3) % 6;
       if (!Wall[Row][Col]) {
-        Frame.Floors.push_back({X, Y, (12 + Variant) * 24, 0, 0xFFFFFFFFu});
+        Frame.Floors.push_back({X, Y, (12 + Variant) * Tile, 0, 0xFFFFFFFFu});
         continue;
       }
-      Frame.WallBases.push_back({X, Y, Variant * 24, 24, 0xFFFFFFFFu});
-      Frame.WallTops.push_back({X, Y - 24, Variant * 24, 0, 0xFFFFFFFFu});
+      Frame.WallBases.push_back({X, Y, Variant * Tile, Tile, 0xFFFFFFFFu});
+      Frame.WallTops.push_back({X, Y - Tile, Variant * Tile, 0, 0xFFFFFFFFu});
       Frame.Shadows.push_back(ShadowOf(Col, Row));
     }
   const uint32_t Intensities[6] = {0xFFFFFFFFu, 0xFF555555u, 0xFFAAAAAAu,
                                    0xFFFFFFFFu, 0xFF555555u, 0xFFAAAAAAu};
   for (int32_t I = 5; I >= 0; --I)
-    Frame.Actors.push_back({60 + I * 70, 100 + I * 40, (I % 4) * 24, 48 + (I % 2) * 24,
+    Frame.Actors.push_back({60 + I * 70, 100 + I * 40, (I % 4) * Tile, (2 + I % 2) * Tile,
                             Intensities[I]});
   return Frame;
 }

@@ -6,17 +6,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/GameFrame.h"
+#include "world/UTileSheet.h"
+
 struct TBenchSprite {
   int32_t X, Y, SrcX, SrcY;
   uint32_t Color;
 };
 
 struct TBenchFrame {
-  static constexpr int32_t Width = 640;
-  static constexpr int32_t Height = 480;
-  static constexpr int32_t TileSize = 24;
-  static constexpr int32_t SheetWidth = 432;
-  static constexpr int32_t SheetHeight = 96;
+  static constexpr int32_t Width = GameFrameWidth;
+  static constexpr int32_t Height = GameFrameHeight;
+  static constexpr int32_t TileSize = ::TileSize;
+  static constexpr int32_t SheetWidth = ::SheetWidth;
+  static constexpr int32_t SheetHeight = ::SheetHeight;
   static constexpr uint32_t ClearColor = 0xFF200080u;
 
   std::vector<uint32_t> Sheet;             // SheetWidth x SheetHeight, A8R8G8B8

@@ -17,47 +17,28 @@
 #include "util/image/Bitmap.h"
 #include "util/image/BmpReader.h"
 #include "util/image/ImageError.h"
+#include "world/UConfig.h"
 #include "world/UPlayer.h"
 #include "world/UTileMap.h"
+#include "world/UTileSheet.h"
 #include "world/UWorld.h"
 
 namespace {
 
-constexpr uint32_t TileSheetColorKey = 255;  // pure blue turns transparent
 constexpr char BuiltInSheetName[] = "the built-in tile sheet";
 constexpr uint32_t ClearColor = 0xff200080;
 constexpr uint32_t ShadowColor = 0xff000000;
 constexpr float ShadowExtrusion = 1500.0f;
-constexpr int32_t FloorSrcX = 384;
-constexpr int32_t FloorWallRightSrcX = 408;
-constexpr int32_t WallBaseSrcY = 24;
-constexpr int32_t WallTopSrcY = 0;
+constexpr int32_t FloorSrcX = SheetFloorColumn * TileSize;
+constexpr int32_t FloorWallRightSrcX = SheetFloorWallRightColumn * TileSize;
+constexpr int32_t WallBaseSrcY = SheetWallBaseRow * TileSize;
+constexpr int32_t WallTopSrcY = SheetWallTopRow * TileSize;
 constexpr int32_t TicksPerFrame = 20;
-constexpr int32_t FrameCount = 2;
+constexpr int32_t FrameCount = FigureFrames;
 // TickCount's animation repeats every 40 updates. INT32_MAX is 7 past a multiple of 40, so
 // wrapping it to 8 continues the sequence exactly where 2^31 would have.
 constexpr int32_t AnimationPeriod = TicksPerFrame * FrameCount;
 constexpr int32_t TickCountAfterWrap = std::numeric_limits<int32_t>::max() % AnimationPeriod + 1;
-
-struct TActorStart {
-  int32_t Kind, X, Y;
-};
-using TActorStarts = std::array<TActorStart, 6>;
-constexpr TActorStarts ActorStarts{{
-    {0, 320, 240},
-    {1, 180, 80},
-    {1, 40, 200},
-    {1, 440, 130},
-    {1, 350, 35},
-    {1, 80, 400},
-}};
-// The second layout's column of blocks at x 72 to 95, rows 14 to 17, covers the last
-// wanderer's start: there it would stand inside a wall for good. It starts one cell to the
-// left instead, on free floor in the same corner.
-constexpr TActorStarts SecondLevelStarts{{
-    ActorStarts[0], ActorStarts[1], ActorStarts[2], ActorStarts[3], ActorStarts[4],
-    {1, 48, 400},
-}};
 
 // A second Setup in one process (tests, a restart) must not leave the old device's texture
 // or actors behind the new device.
@@ -111,7 +92,7 @@ void TGameMain::Setup(HWND Handle, int32_t Width, int32_t Height, int32_t BitsPe
     if (std::optional<TBitmap> Sheet = ReadTileSheet(TileSheetPaths, BuiltInTileSheet)) {
       Sheet->ConvertTo32Bits();
       WindowIcon = CutWindowIcon(*Sheet);
-      TileTexture = CreateKeyedTexture(*GfxDevice, *Sheet, TileSheetColorKey);
+      TileTexture = CreateKeyedTexture(*GfxDevice, *Sheet, SheetKeyColor);
     }
   } catch (const TImageError& Error) {
     // The sheet exists but is not a readable image: without a working start there is no
@@ -124,12 +105,14 @@ void TGameMain::Setup(HWND Handle, int32_t Width, int32_t Height, int32_t BitsPe
   // The non-players' steps come from one generator that must start afresh, so that every
   // Setup starts the same game.
   ResetRandom();
-  const TActorStarts& Starts = Level == 2 ? SecondLevelStarts : ActorStarts;
-  for (size_t Index = 0; Index < Starts.size(); ++Index) {
-    const TActorStart& Start = Starts[Index];
+  const TLevel& Chosen = BuiltInLevel(Level);
+  static_assert(std::tuple_size_v<decltype(Chosen.Starts)> == std::tuple_size_v<decltype(Players)>,
+                "a level starts every actor");
+  for (size_t Index = 0; Index < Chosen.Starts.size(); ++Index) {
+    const TActorStart& Start = Chosen.Starts[Index];
     Players[Index] = CreatePlayer(Start.Kind, Start.X, Start.Y);
   }
-  TileMap = std::make_unique<TTileMap>(LevelLayout(Level));
+  TileMap = std::make_unique<TTileMap>(Chosen.Layout);
 }
 
 void TGameMain::Update() {
@@ -175,7 +158,7 @@ void TGameMain::Render() {
   for (int32_t Row = 0; Row < Rows; ++Row)
     for (int32_t Col = 0; Col < Columns; ++Col)
       if (!Map.IsFree(Col, Row))
-        DrawTile(Col * TileSize, Row * TileSize, (Map.GetCell(Col, Row) - 1) * TileSize,
+        DrawTile(Col * TileSize, Row * TileSize, WallColumn(Map.GetCell(Col, Row)) * TileSize,
                  WallBaseSrcY);
 
   Device.SetBlendMode(bmAlphaBlend);
@@ -188,7 +171,7 @@ void TGameMain::Render() {
     for (int32_t Col = 0; Col < Columns; ++Col)
       if (!Map.IsFree(Col, Row))
         DrawTile(Col * TileSize, Row * TileSize - TileSize,
-                 (Map.GetCell(Col, Row) - 1) * TileSize, WallTopSrcY);
+                 WallColumn(Map.GetCell(Col, Row)) * TileSize, WallTopSrcY);
 
   Device.EndScene();
   Device.Present();

@@ -38,7 +38,8 @@ public:
   std::span<const uint8_t> BuiltInTileSheet;
   // The window's icon cut from the sheet Setup loaded (UWindowIcon.h); empty without one.
   std::vector<uint32_t> WindowIcon;
-  // The built-in layout Setup builds the map from, FirstLevel..LastLevel (UGameOptions.h).
+  // The built-in level Setup builds the map and the actors from, FirstLevel..LastLevel()
+  // (UGameOptions.h).
   int32_t Level = 1;
 
   // Updates run since Setup. Wraps before it could overflow, to a value with the same

@@ -2,16 +2,40 @@
 #include "game/UGameOptions.h"
 
 #include <cassert>
+#include <cstddef>
 
 #include "game/UUsageError.h"
 #include "world/UConfig.h"
 
-const char GameUsage[] = "usage: maze [--level 1|2] [--version] [--help]";
+int32_t LastLevel() { return static_cast<int32_t>(Levels.size()); }
+
+std::string LevelChoices(int32_t Count, std::string_view Separator) {
+  std::string Text;
+  for (int32_t Level = FirstLevel; Level <= Count; ++Level) {
+    if (Level > FirstLevel) Text += Separator;
+    Text += std::to_string(Level);
+  }
+  return Text;
+}
+
+std::string LevelsInWords(int32_t Count, std::string_view Note) {
+  std::string Text;
+  for (int32_t Level = FirstLevel; Level <= Count; ++Level) {
+    if (Level > FirstLevel) Text += Level == Count ? " or " : ", ";
+    Text += std::to_string(Level);
+    if (Level == FirstLevel) Text += Note;
+  }
+  return Text;
+}
+
+std::string GameUsage() {
+  return "usage: maze [--level " + LevelChoices(LastLevel(), "|") + "] [--version] [--help]";
+}
 
 std::string HelpText() {
-  return std::string(GameUsage) +
+  return GameUsage() +
          "\n"
-         "  --level N   play layout N: 1 (the default) or 2\n"
+         "  --level N   play layout N: " + LevelsInWords(LastLevel(), " (the default)") + "\n"
          "  --version   print the version and exit\n"
          "  -h, --help  print this help and exit\n"
          "The arrow keys or W A S D walk, releasing Esc ends the game, F11 or Alt+Enter\n"
@@ -24,15 +48,19 @@ std::string HelpText() {
 std::string VersionLine() { return std::string("maze ") + GameVersion; }
 
 int32_t ParseLevel(const std::string& Text) {
-  // Exactly one digit: "01", "+2" and " 2" are refused rather than read loosely.
-  if (Text.size() != 1 || Text[0] < '0' + FirstLevel || Text[0] > '0' + LastLevel)
-    throw TUsageError("--level wants 1 or 2, not '" + Text + "'");
-  return Text[0] - '0';
+  // Digits only and no leading zero: "01", "+2" and " 2" are refused rather than read
+  // loosely. Four digits at most, so the value cannot overflow before it is compared.
+  const bool Plain = !Text.empty() && Text.size() <= 4 && Text[0] != '0' &&
+                     Text.find_first_not_of("0123456789") == std::string::npos;
+  const int32_t Level = Plain ? std::stoi(Text) : 0;
+  if (Level < FirstLevel || Level > LastLevel())
+    throw TUsageError("--level wants " + LevelsInWords(LastLevel()) + ", not '" + Text + "'");
+  return Level;
 }
 
-const std::vector<std::string>& LevelLayout(int32_t Level) {
-  assert(Level >= FirstLevel && Level <= LastLevel);
-  return Level == 2 ? Level2 : Level1;
+const TLevel& BuiltInLevel(int32_t Level) {
+  assert(Level >= FirstLevel && Level <= LastLevel());
+  return Levels[static_cast<size_t>(Level - FirstLevel)];
 }
 
 TGameOptions ParseGameArgs(std::span<const std::string> Args) {

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
+struct TLevel;
+
+// Levels are numbered from 1 up to the last row of the level table (world/UConfig.h).
 constexpr int32_t FirstLevel = 1;
-constexpr int32_t LastLevel = 2;
+int32_t LastLevel();
 
 struct TGameOptions {
   int32_t Level = FirstLevel;
@@ -18,8 +21,15 @@ struct TGameOptions {
   bool ShowHelp = false;
 };
 
+// The level numbers FirstLevel..Count joined by Separator, as a usage line offers them
+// ("1|2"). The lines below pass LastLevel(); a count of its own is for the tests.
+std::string LevelChoices(int32_t Count, std::string_view Separator);
+// The same numbers as a sentence says them, with Note after the first: "1 or 2",
+// "1 (the default), 2 or 3".
+std::string LevelsInWords(int32_t Count, std::string_view Note = "");
+
 // The usage line printed with every error of the game's command line.
-extern const char GameUsage[];
+std::string GameUsage();
 // The project's version as CMake's project() states it ("1.0.0"); generated at configure time.
 extern const char GameVersion[];
 // What --version prints: "maze 1.0.0".
@@ -28,11 +38,12 @@ std::string VersionLine();
 // sheet is looked for and the exit statuses; no newline at its end.
 std::string HelpText();
 
-// The value of --level: a whole number from FirstLevel to LastLevel. Throws TUsageError
-// naming the value otherwise.
+// The value of --level: a whole number from FirstLevel to LastLevel(), written plainly (no
+// sign, no leading zero, no blank). Throws TUsageError naming the value otherwise.
 int32_t ParseLevel(const std::string& Text);
-// The built-in layout of a level; Level must lie in FirstLevel..LastLevel.
-const std::vector<std::string>& LevelLayout(int32_t Level);
+// The built-in record of a level, its layout and its actors' starts; Level must lie in
+// FirstLevel..LastLevel().
+const TLevel& BuiltInLevel(int32_t Level);
 
 // The game's own arguments, without the program name: [--level N] [--version] [--help | -h].
 // Throws TUsageError.

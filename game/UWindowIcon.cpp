@@ -2,13 +2,16 @@
 #include "game/UWindowIcon.h"
 
 #include "util/image/Bitmap.h"
+#include "world/UTileSheet.h"
 
 namespace {
-constexpr int32_t Cell = 24;
-constexpr int32_t FigureLeft = 0;
-constexpr int32_t FigureTop = 2 * Cell;  // the main player's row, first frame facing down
+constexpr int32_t Cell = TileSize;
+constexpr int32_t FigureLeft =
+    static_cast<int32_t>(FigureColumn(IconFigureDirection, IconFigureFrame)) * Cell;
+constexpr int32_t FigureTop = IconFigureRow * Cell;
 constexpr int32_t Scale = WindowIconSize / Cell;
-constexpr uint32_t KeyColor = 0x0000FF;  // pure blue, as the game keys the sheet
+static_assert(Scale * Cell == WindowIconSize, "the icon is the figure enlarged whole");
+constexpr uint32_t KeyColor = SheetKeyColor;
 }  // namespace
 
 std::vector<uint32_t> CutWindowIcon(const TBitmap& Sheet) {

@@ -8,8 +8,9 @@ class TBitmap;
 
 constexpr int32_t WindowIconSize = 48;
 
-// WindowIconSize square pixels, 0xAARRGGBB, top row first: the main player's first frame
-// (the 24-pixel cell at (0, 48)) doubled, its pure blue transparent. Sheet is the decoded
-// sheet in the 32-bit store ConvertTo32Bits makes (its alpha is not looked at); empty when
-// it is in another store or too small: a missing icon never keeps the game from starting.
+// WindowIconSize square pixels, 0xAARRGGBB, top row first: the icon's figure cell of the
+// sheet (UTileSheet.h: the main player's first frame facing down) doubled, its key colour
+// transparent. Sheet is the decoded sheet in the 32-bit store ConvertTo32Bits makes (its
+// alpha is not looked at); empty when it is in another store or too small: a missing icon
+// never keeps the game from starting.
 std::vector<uint32_t> CutWindowIcon(const TBitmap& Sheet);

@@ -11,17 +11,13 @@
 #include "platform/Win32Api.h"
 #include "world/URandom.h"
 #include "world/UTileMap.h"
+#include "world/UTileSheet.h"
 #include "world/UWorld.h"
 
 namespace {
 
 constexpr int32_t KindMain = 0;
 constexpr int32_t KindNonPlayer = 1;
-constexpr int32_t DirectionDown = 0;
-constexpr int32_t DirectionLeft = 1;
-constexpr int32_t DirectionRight = 2;
-constexpr int32_t DirectionUp = 3;
-constexpr int32_t SpriteRowOfKind0 = 2;  // sprite rows 0 and 1 hold the wall tiles
 constexpr int32_t FullAlpha = 255;
 constexpr int32_t FullIntensity = 255;
 constexpr int32_t RayCount = 3;
@@ -78,10 +74,10 @@ TPlayer::~TPlayer() = default;
 
 void TPlayer::Move(int32_t DX, int32_t DY) {
   // Horizontal decides over vertical; the facing turns even when the step is then refused.
-  if (DY < 0) Direction = DirectionUp;
-  if (DY > 0) Direction = DirectionDown;
-  if (DX < 0) Direction = DirectionLeft;
-  if (DX > 0) Direction = DirectionRight;
+  if (DY < 0) Direction = FaceUp;
+  if (DY > 0) Direction = FaceDown;
+  if (DX < 0) Direction = FaceLeft;
+  if (DX > 0) Direction = FaceRight;
   if (DX == 0 && DY == 0) return;
 
   int64_t StepX = DX;
@@ -113,12 +109,12 @@ void TPlayer::Move(int32_t DX, int32_t DY) {
 
 void TPlayer::Draw(int32_t Intensity) {
   if (!GfxDevice) return;
-  const int64_t Column = int64_t{Direction} * 2 + Frame;
+  const int64_t Column = FigureColumn(Direction, Frame);
   // The sprite's top-left corner: centred on X, its bottom on the collision box's bottom.
   GfxDevice->DrawSpriteEx(Wrap32(int64_t{X} - TileSize / 2),
                           Wrap32(int64_t{Y} + HalfHeight - TileSize), Texture,
                           Wrap32(Column * TileSize),
-                          Wrap32((int64_t{Kind} + SpriteRowOfKind0) * TileSize), TileSize,
+                          Wrap32((int64_t{Kind} + SheetFigureRowOfKind0) * TileSize), TileSize,
                           TileSize, FullAlpha, Intensity, NoRotation, FullScale);
 }
 

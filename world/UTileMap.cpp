@@ -7,10 +7,6 @@
 namespace {
 
 constexpr char FreeChar = ' ';
-constexpr int32_t WallAbove = 1;
-constexpr int32_t WallRight = 2;
-constexpr int32_t WallBelow = 4;
-constexpr int32_t WallLeft = 8;
 
 int32_t ClampedCount(size_t Count) {
   constexpr size_t Max = std::numeric_limits<int32_t>::max();

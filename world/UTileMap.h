@@ -9,8 +9,11 @@
 // One map cell and one sprite cell, in pixels.
 constexpr int32_t TileSize = 24;
 
-// Cells: 0 free; 1..16 a wall whose value minus 1 says which neighbours are walls
-// (above 1, right 2, below 4, left 8). Built once; never changes afterwards.
+// A wall's neighbour mask: a set bit means the wall continues that way.
+constexpr int32_t WallAbove = 1, WallRight = 2, WallBelow = 4, WallLeft = 8;
+
+// Cells: 0 free; 1..16 a wall whose value minus 1 is its neighbour mask, the walls among its
+// four neighbours. Built once; never changes afterwards.
 class TTileMap {
 public:
   // Row 0 is the top row; a blank is free, any other character a wall. The first row sets the

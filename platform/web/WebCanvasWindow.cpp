@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/GameFrame.h"
+
 namespace {
 
-constexpr int32_t CanvasWidth = 640;
-constexpr int32_t CanvasHeight = 480;
+constexpr int32_t CanvasWidth = GameFrameWidth;
+constexpr int32_t CanvasHeight = GameFrameHeight;
 
 // The X byte the device leaves is no concern of the page: the canvas is opaque (alpha:
 // false), so it shows every pixel's colour as it is.

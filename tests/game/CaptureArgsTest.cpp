@@ -7,11 +7,17 @@
 #include <vector>
 
 #include "tools/maze-capture/KeyScript.h"
+#include "game/UGameOptions.h"
 #include "game/UUsageError.h"
+#include "tests/game/OfferedLevels.h"
 
 namespace {
 
 TCaptureArgs Parse(std::vector<std::string> Words) { return ParseCaptureArgs(Words); }
+
+// One past the level table's last row: the first number --level refuses above it.
+const std::string PastLastLevel = std::to_string(LastLevel() + 1);
+const std::string PastLastQuoted = "'" + PastLastLevel + "'";
 
 TEST(KeyScript, HoldsEachItemForItsCountThenNothing) {
   const TKeyScript Script = TKeyScript::Parse("R*40,DR*10,-*5,UL*1");
@@ -65,6 +71,16 @@ TEST(CaptureArgs, ReadsEveryOption) {
   EXPECT_EQ(Args.OutFile, "f.png");
 }
 
+// The usage line offers the level table's numbers, as the game's own line does.
+TEST(CaptureArgs, UsageOffersEveryLevelOfTheTable) {
+  const std::string Usage = CaptureUsage();
+  EXPECT_EQ(OfferedLevels(Usage), LevelNumbersUpTo(LastLevel())) << Usage;
+  for (int32_t Level = FirstLevel; Level <= LastLevel(); ++Level) {
+    SCOPED_TRACE(Level);
+    EXPECT_EQ(Parse({"--ticks", "1", "--level", std::to_string(Level), "--out", "f"}).Level, Level);
+  }
+}
+
 TEST(CaptureArgs, OptionsInAnyOrderAndKeysOptional) {
   const TCaptureArgs Args = Parse({"--out", "a.png", "--ticks", "0"});
   EXPECT_EQ(Args.Ticks, 0);
@@ -108,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         TBadArgs{"StateTwice", {"--ticks", "1", "--state", "--state", "--out", "f"}, "twice"},
         TBadArgs{"BadScript", {"--ticks", "1", "--keys", "Q*1", "--out", "f"}, "Q*1"},
         TBadArgs{"Unknown", {"--ticks", "1", "--out", "f", "--fast"}, "--fast"},
-        TBadArgs{"UnknownLevel", {"--ticks", "1", "--level", "3", "--out", "f"}, "'3'"},
+        TBadArgs{"UnknownLevel", {"--ticks", "1", "--level", PastLastLevel, "--out", "f"},
+                 PastLastQuoted.c_str()},
         TBadArgs{"LevelTwice", {"--ticks", "1", "--level", "1", "--level", "2", "--out", "f"}, "twice"},
         TBadArgs{"StrayValue", {"--ticks", "1", "7", "--out", "f"}, "'7'"}),
     [](const testing::TestParamInfo<TBadArgs>& Info) { return std::string(Info.param.Name); });

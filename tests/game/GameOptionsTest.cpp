@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/UUsageError.h"
+#include "tests/game/OfferedLevels.h"
 #include "world/UConfig.h"
 
 namespace {
@@ -16,13 +18,68 @@ TEST(GameArgs, NoArgumentsPlayTheFirstLevel) {
   EXPECT_EQ(ParseGameArgs(std::vector<std::string>{}).Level, 1);
 }
 
-TEST(GameArgs, LevelChoosesTheLayout) {
-  struct TCase { const char* Value; int32_t Level; const std::vector<std::string>* Layout; };
-  for (const TCase& Case : {TCase{"1", 1, &Level1}, TCase{"2", 2, &Level2}}) {
-    SCOPED_TRACE(Case.Value);
-    const int32_t Level = ParseGameArgs(std::vector<std::string>{"--level", Case.Value}).Level;
-    EXPECT_EQ(Level, Case.Level);
-    EXPECT_EQ(&LevelLayout(Level), Case.Layout);
+// One past the level table's last row: the first number --level refuses above it.
+const std::string PastLastLevel = std::to_string(LastLevel() + 1);
+const std::string PastLastQuoted = "'" + PastLastLevel + "'";
+
+TEST(GameArgs, TheLevelTableHasTheTwoNamedLayoutsFirst) {
+  ASSERT_GE(LastLevel(), 2);
+  EXPECT_EQ(&Level1, &Levels[0].Layout);
+  EXPECT_EQ(&Level2, &Levels[1].Layout);
+}
+
+// Every row of the level table is a level the command line takes, under its number.
+class EveryLevel : public testing::TestWithParam<int32_t> {};
+
+TEST_P(EveryLevel, IsChosenByItsNumber) {
+  const int32_t Number = GetParam();
+  const int32_t Level =
+      ParseGameArgs(std::vector<std::string>{"--level", std::to_string(Number)}).Level;
+  EXPECT_EQ(Level, Number);
+  EXPECT_EQ(&BuiltInLevel(Level), &Levels[static_cast<size_t>(Number - 1)]);
+}
+
+TEST_P(EveryLevel, IsOfferedByTheUsageHelpAndErrorLines) {
+  const std::string Number = std::to_string(GetParam());
+  const std::vector<std::string> Offered = OfferedLevels(GameUsage());
+  EXPECT_NE(std::find(Offered.begin(), Offered.end(), Number), Offered.end()) << GameUsage();
+  const std::string Help = HelpText();
+  const size_t At = Help.find("--level N");
+  ASSERT_NE(At, std::string::npos);
+  const std::string LevelLine = Help.substr(At, Help.find('\n', At) - At);
+  EXPECT_NE(LevelLine.find(Number), std::string::npos) << LevelLine;
+  try {
+    ParseLevel(PastLastLevel);
+    FAIL() << "accepted";
+  } catch (const TUsageError& Error) {
+    EXPECT_NE(std::string(Error.what()).find(Number), std::string::npos) << Error.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, testing::Range(FirstLevel, LastLevel() + 1),
+                         [](const testing::TestParamInfo<int32_t>& Info) {
+                           return "Level" + std::to_string(Info.param);
+                         });
+
+// The usage line offers exactly the table's levels, in order, and nothing past them.
+TEST(GameUsage, OffersEveryLevelOfTheTableInOrder) {
+  EXPECT_EQ(OfferedLevels(GameUsage()), LevelNumbersUpTo(LastLevel())) << GameUsage();
+  EXPECT_EQ(GameUsage().find(PastLastLevel), std::string::npos) << GameUsage();
+}
+
+// How the lines list a table of one, two and three levels, without a third level built in.
+TEST(GameUsage, ListsAnyNumberOfLevels) {
+  struct TCase { int32_t Count; const char* Choices; const char* Words; const char* Noted; };
+  const TCase Cases[] = {
+      {1, "1", "1", "1 (the default)"},
+      {2, "1|2", "1 or 2", "1 (the default) or 2"},
+      {3, "1|2|3", "1, 2 or 3", "1 (the default), 2 or 3"},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Count);
+    EXPECT_EQ(LevelChoices(Case.Count, "|"), Case.Choices);
+    EXPECT_EQ(LevelsInWords(Case.Count), Case.Words);
+    EXPECT_EQ(LevelsInWords(Case.Count, " (the default)"), Case.Noted);
   }
 }
 
@@ -47,7 +104,7 @@ TEST(GameArgs, HelpIsAskedForByEitherSpelling) {
 // The help opens with the usage line every error prints, and names every option.
 TEST(GameHelp, StartsWithTheUsageLineAndNamesEachOption) {
   const std::string Help = HelpText();
-  EXPECT_EQ(Help.substr(0, Help.find('\n')), GameUsage);
+  EXPECT_EQ(Help.substr(0, Help.find('\n')), GameUsage());
   for (const char* Option : {"--level", "--version", "--help", "-h"})
     EXPECT_NE(Help.find(Option), std::string::npos) << Option;
   EXPECT_NE(Help.back(), '\n');
@@ -83,16 +140,22 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadGameArgs{"Stray", {"2"}, "'2'"},
                     TBadGameArgs{"NoValue", {"--level"}, "needs a value"},
                     TBadGameArgs{"Zero", {"--level", "0"}, "'0'"},
-                    TBadGameArgs{"Three", {"--level", "3"}, "'3'"},
+                    TBadGameArgs{"PastTheLast", {"--level", PastLastLevel},
+                                 PastLastQuoted.c_str()},
+                    TBadGameArgs{"Huge", {"--level", "2147483648"}, "'2147483648'"},
+                    TBadGameArgs{"Negative", {"--level", "-1"}, "'-1'"},
+                    TBadGameArgs{"Blank", {"--level", " 2"}, "' 2'"},
                     TBadGameArgs{"LeadingZero", {"--level", "02"}, "'02'"},
                     TBadGameArgs{"Signed", {"--level", "+2"}, "'+2'"},
                     TBadGameArgs{"Empty", {"--level", ""}, "''"},
                     TBadGameArgs{"Word", {"--level", "two"}, "'two'"},
                     TBadGameArgs{"Twice", {"--level", "1", "--level", "2"}, "twice"},
-                    TBadGameArgs{"VersionWithABadLevel", {"--version", "--level", "3"}, "'3'"},
+                    TBadGameArgs{"VersionWithABadLevel", {"--version", "--level", PastLastLevel},
+                                 PastLastQuoted.c_str()},
                     TBadGameArgs{"VersionWithAStray", {"--version", "x"}, "'x'"},
                     TBadGameArgs{"ShortVersion", {"-v"}, "'-v'"},
-                    TBadGameArgs{"HelpWithABadLevel", {"--help", "--level", "3"}, "'3'"},
+                    TBadGameArgs{"HelpWithABadLevel", {"--help", "--level", PastLastLevel},
+                                 PastLastQuoted.c_str()},
                     TBadGameArgs{"ShortHelpGlued", {"-hv"}, "'-hv'"}),
     [](const testing::TestParamInfo<TBadGameArgs>& Info) { return std::string(Info.param.Name); });
 

@@ -17,6 +17,7 @@
 #include "platform/input/KeyState.h"
 #include "platform/Window.h"
 #include "util/image/BmpWriter.h"
+#include "world/UConfig.h"
 #include "world/UPlayer.h"
 #include "world/UTileMap.h"
 #include "world/UWorld.h"
@@ -262,13 +263,18 @@ TEST_P(LevelOpening, WallsStandWhereTheLayoutPutsThem) {
   WriteSheet();
   Game.Level = GetParam();
   Game.Setup(Window, 640, 480, 16, false);
-  const TTileMap Layout(LevelLayout(GetParam()));
+  const TLevel& Level = BuiltInLevel(GetParam());
+  const TTileMap Layout(Level.Layout);
   for (int32_t Row = 0; Row < Layout.Height(); ++Row)
     for (int32_t Col = 0; Col < Layout.Width(); ++Col)
       ASSERT_EQ(TileMap->GetCell(Col, Row), Layout.GetCell(Col, Row)) << Col << ',' << Row;
-  for (const auto& Player : Players) {
-    SCOPED_TRACE(Player->X);
-    EXPECT_TRUE(Player->CanStandAt(Player->X, Player->Y));
+  // The actors start where the level's record puts them, each on free floor.
+  for (size_t Index = 0; Index < Players.size(); ++Index) {
+    SCOPED_TRACE(Index);
+    EXPECT_EQ(Players[Index]->Kind, Level.Starts[Index].Kind);
+    EXPECT_EQ(Players[Index]->X, Level.Starts[Index].X);
+    EXPECT_EQ(Players[Index]->Y, Level.Starts[Index].Y);
+    EXPECT_TRUE(Players[Index]->CanStandAt(Players[Index]->X, Players[Index]->Y));
   }
   const auto Starts = ActorStates();
   Game.Tick();
@@ -284,7 +290,7 @@ TEST_P(LevelOpening, WallsStandWhereTheLayoutPutsThem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelOpening, testing::Values(FirstLevel, LastLevel),
+INSTANTIATE_TEST_SUITE_P(Levels, LevelOpening, testing::Range(FirstLevel, LastLevel() + 1),
                          [](const testing::TestParamInfo<int32_t>& Info) {
                            return "Level" + std::to_string(Info.param);
                          });

@@ -3,10 +3,11 @@
 #include <utility>
 
 #include "tools/make-tiles/TileCanvas.h"
+#include "world/UTileSheet.h"
 
 namespace {
 
-constexpr int32_t Cell = 24;
+constexpr int32_t Cell = TileSize;
 constexpr TRgb Outline{24, 14, 18};
 
 // Skin, hair, tunic and boots in bright warm colours, so the player reads well in the dark.

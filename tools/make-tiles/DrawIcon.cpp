@@ -6,9 +6,10 @@
 
 #include "tools/make-tiles/DrawFigures.h"
 #include "tools/make-tiles/TileCanvas.h"
+#include "world/UTileSheet.h"
 
 namespace {
-constexpr int32_t Cell = 24;
+constexpr int32_t Cell = TileSize;
 constexpr uint32_t Transparent = 0x00000000;
 
 // The figure averaged down to Size (less than a cell): each icon pixel takes the figure's
@@ -50,7 +51,7 @@ std::vector<uint32_t> ShrinkFigure(const std::vector<uint32_t>& Figure, int32_t 
 std::vector<uint32_t> DrawPlayerIcon(int32_t Size) {
   assert(Size >= 1);
   TTileCanvas Canvas(Cell, Cell, KeyColor);
-  DrawPlayerFrame(Canvas, 0, 0, FaceDown, 0);
+  DrawPlayerFrame(Canvas, 0, 0, IconFigureDirection, IconFigureFrame);
   const uint32_t Key = ToArgb(KeyColor);
   std::vector<uint32_t> Figure(Canvas.Pixels().begin(), Canvas.Pixels().end());
   for (uint32_t& Pixel : Figure) Pixel = Pixel == Key ? Transparent : (Pixel | 0xFF000000u);

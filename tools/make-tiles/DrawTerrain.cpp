@@ -3,10 +3,11 @@
 #include <cmath>
 
 #include "tools/make-tiles/TileCanvas.h"
+#include "world/UTileSheet.h"
 
 namespace {
 
-constexpr int32_t Cell = 24;
+constexpr int32_t Cell = TileSize;
 
 constexpr TRgb TopFace{150, 144, 134};
 constexpr TRgb TopLight{196, 190, 176};

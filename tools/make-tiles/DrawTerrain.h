@@ -5,9 +5,7 @@
 
 class TTileCanvas;
 
-// Neighbour bits of a wall's mask: a set bit means the wall continues that way.
-constexpr int32_t WallAbove = 1, WallRight = 2, WallBelow = 4, WallLeft = 8;
-
+// Mask is a wall's neighbour mask (WallAbove and the others, world/UTileMap.h).
 // The upper part: the wall's lit top face, drawn one cell above the wall.
 void DrawWallUpper(TTileCanvas& Canvas, int32_t Left, int32_t Top, int32_t Mask);
 // The lower part, on the wall's own cell: the front face, or with a wall below, the top face

@@ -14,28 +14,28 @@
 #include "util/image/BmpWriter.h"
 #include "util/image/IconWriter.h"
 #include "util/image/PngWriter.h"
+#include "world/UTileSheet.h"
 
 namespace {
 
-constexpr int32_t Cell = 24;
-constexpr int32_t SheetWidth = 18 * Cell;  // sixteen walls and two floors
-constexpr int32_t SheetHeight = 4 * Cell;
+constexpr int32_t Cell = TileSize;
 constexpr int32_t PreviewScale = 4;
 constexpr TRgb Unused{0, 0, 0};
 
 TTileCanvas DrawSheet() {
   TTileCanvas Sheet(SheetWidth, SheetHeight, Unused);
-  for (int32_t Mask = 0; Mask < 16; ++Mask) {
-    DrawWallUpper(Sheet, Mask * Cell, 0, Mask);
-    DrawWallLower(Sheet, Mask * Cell, Cell, Mask);
+  // The wall with mask M is the one whose map cell holds M + 1 (WallColumn).
+  for (int32_t Mask = 0; Mask < WallMaskCount; ++Mask) {
+    DrawWallUpper(Sheet, Mask * Cell, SheetWallTopRow * Cell, Mask);
+    DrawWallLower(Sheet, Mask * Cell, SheetWallBaseRow * Cell, Mask);
   }
-  DrawFloor(Sheet, 16 * Cell, 0, false);
-  DrawFloor(Sheet, 17 * Cell, 0, true);
-  for (int32_t Direction = 0; Direction < 4; ++Direction)
-    for (int32_t Frame = 0; Frame < 2; ++Frame) {
-      const int32_t X = (Direction * 2 + Frame) * Cell;
-      DrawPlayerFrame(Sheet, X, 2 * Cell, Direction, Frame);
-      DrawWandererFrame(Sheet, X, 3 * Cell, Direction, Frame);
+  DrawFloor(Sheet, SheetFloorColumn * Cell, SheetWallTopRow * Cell, false);
+  DrawFloor(Sheet, SheetFloorWallRightColumn * Cell, SheetWallTopRow * Cell, true);
+  for (const int32_t Direction : {FaceDown, FaceLeft, FaceRight, FaceUp})
+    for (int32_t Frame = 0; Frame < FigureFrames; ++Frame) {
+      const int32_t X = static_cast<int32_t>(FigureColumn(Direction, Frame)) * Cell;
+      DrawPlayerFrame(Sheet, X, SheetFigureRowOfKind0 * Cell, Direction, Frame);
+      DrawWandererFrame(Sheet, X, (SheetFigureRowOfKind0 + 1) * Cell, Direction, Frame);
     }
   return Sheet;
 }

@@ -6,12 +6,15 @@
 #include <span>
 #include <vector>
 
+#include "world/UTileSheet.h"
+
 struct TRgb {
   int32_t R = 0, G = 0, B = 0;
 };
 
-// Pure blue: the sheet's transparent colour.
-constexpr TRgb KeyColor{0, 0, 255};
+// The sheet's transparent colour (world/UTileSheet.h).
+constexpr TRgb KeyColor{(SheetKeyColor >> 16) & 0xFF, (SheetKeyColor >> 8) & 0xFF,
+                        SheetKeyColor & 0xFF};
 
 uint32_t ToArgb(TRgb C);
 // Channels scaled by Factor (1 keeps the colour), clamped to 0..255.

@@ -6,7 +6,10 @@
 #include "game/UGameOptions.h"
 #include "game/UUsageError.h"
 
-const char CaptureUsage[] = "usage: maze-capture --ticks N [--keys SCRIPT] [--level 1|2] [--state] --out FILE.png";
+std::string CaptureUsage() {
+  return "usage: maze-capture --ticks N [--keys SCRIPT] [--level " +
+         LevelChoices(LastLevel(), "|") + "] [--state] --out FILE.png";
+}
 
 namespace {
 

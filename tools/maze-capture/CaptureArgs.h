@@ -16,7 +16,7 @@ struct TCaptureArgs {
 };
 
 // The usage line printed with every command-line error.
-extern const char CaptureUsage[];
+std::string CaptureUsage();
 
 // Args excludes the program name. Throws TUsageError naming the problem.
 TCaptureArgs ParseCaptureArgs(std::span<const std::string> Args);

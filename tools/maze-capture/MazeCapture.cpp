@@ -7,6 +7,7 @@
 
 #include "game/UGameMain.h"
 #include "game/USetupError.h"
+#include "platform/GameFrame.h"
 #include "platform/input/KeyState.h"
 #include "platform/Win32Api.h"
 #include "platform/Window.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-constexpr int32_t WindowWidth = 640;
-constexpr int32_t WindowHeight = 480;
+constexpr int32_t WindowWidth = GameFrameWidth;
+constexpr int32_t WindowHeight = GameFrameHeight;
 
 // The window is released whichever way the run ends.
 class TOffscreenWindow {
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> Words(argv + (argc > 0 ? 1 : 0), argv + argc);
     Args = ParseCaptureArgs(Words);
   } catch (const TUsageError& Error) {
-    std::cerr << "maze-capture: " << Error.what() << '\n' << CaptureUsage << '\n';
+    std::cerr << "maze-capture: " << Error.what() << '\n' << CaptureUsage() << '\n';
     return 2;
   }
   try {

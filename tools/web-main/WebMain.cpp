@@ -13,8 +13,10 @@
 #include "app/Program.h"
 #include "app/Unit1.h"
 #include "game/UGameMain.h"
+#include "game/UGameOptions.h"
 #include "game/USetupError.h"
 #include "platform/FrameFit.h"
+#include "platform/GameFrame.h"
 #include "platform/input/KeyState.h"
 #include "platform/web/WebCanvasWindow.h"
 #include "platform/web/WebGameSteps.h"
@@ -29,15 +31,15 @@
 
 namespace {
 
-constexpr int32_t WindowWidth = 640;
-constexpr int32_t WindowHeight = 480;
+constexpr int32_t WindowWidth = GameFrameWidth;
+constexpr int32_t WindowHeight = GameFrameHeight;
 
 // The game's fixed step, the interval of the main form's timer (app/Unit1.cpp), which the
 // browser runs on the display's clock instead.
 constexpr uint32_t UpdateIntervalMs = 10;
 
 // The page's counterpart of the game's command line, shown under its error.
-constexpr char WebUsage[] = "usage: index.html?level=1|2";
+std::string WebUsage() { return "usage: index.html?level=" + LevelChoices(LastLevel(), "|"); }
 
 // The query's words in the command lines' own form: ?NAME=VALUE becomes --NAME VALUE.
 void AddQueryOption(std::vector<std::string>& Words, const std::string& Name) {
@@ -75,7 +77,7 @@ void RunTestMode(const std::string& Ticks) {
     MarkPageDone(Args.Ticks > 0 ? Elapsed / Args.Ticks : 0.0);
     return;
   } catch (const TUsageError& Error) {
-    std::cerr << "maze: " << Error.what() << '\n' << CaptureUsage << '\n';
+    std::cerr << "maze: " << Error.what() << '\n' << CaptureUsage() << '\n';
   } catch (const TSetupError& Error) {
     std::cerr << "maze: " << Error.what() << '\n';
   } catch (const TImageError& Error) {
@@ -123,7 +125,7 @@ int main() {
     AddQueryOption(Words, "level");
     GameOptions = ParseGameArgs(Words);
   } catch (const TUsageError& Error) {
-    std::cerr << "maze: " << Error.what() << '\n' << WebUsage << '\n';
+    std::cerr << "maze: " << Error.what() << '\n' << WebUsage() << '\n';
     TellPageRunEnded();
     return 2;
   }

@@ -3,6 +3,7 @@
 #include "util/image/JpegReader.h"
 
 #include "util/image/ImageError.h"
+#include "util/image/ImageSource.h"
 
 namespace {
 constexpr char Refusal[] = "a JPEG image, which the browser build does not read";
@@ -13,3 +14,5 @@ TBitmap ReadJpegFile(const std::string& FileName) { throw TImageError(FileName, 
 TBitmap DecodeJpeg(std::span<const uint8_t>, const std::string& FileName) {
   throw TImageError(FileName, Refusal);
 }
+
+TBitmap DecodeJpeg(TImageSource& Source) { throw TImageError(Source.FileName(), Refusal); }

@@ -82,7 +82,7 @@ def left_stretch(page):
 
 @pytest.mark.parametrize("with_arrow", [False, True],
                          ids=["code-keya-typing-q", "code-keya-and-the-left-arrow"])
-def test_keys_in_as_place_walk_one_left_2_pixels_a_tick(chromium, base, with_arrow):
+def test_the_key_in_as_place_walks_one_left_2_pixels_a_tick(chromium, base, with_arrow):
     # The wall is 72 ticks to the left of the start: both stretches stay clear of it.
     chromium.start_game(f"{base}/index.html")
     chromium.send_key("keyDown", *KEY_A_AZERTY)

@@ -291,8 +291,8 @@ sed 's/^/  /' "$work/installed.log"
 check "the package's game plays: window, frame, full screen, Esc ($(seconds_since "$start") s)" \
   [ "$installed_status" = 0 ]
 
-# --- As it ships: the web zip served to Chromium and Firefox (tests/web/browser_test.py,
-# which serves DIR/../maze-web.zip unpacked and wants it to hold exactly DIR's files) ---
+# --- As it ships: the web zip served to Chromium and Firefox (tests/system/web/: its zip
+# holds exactly the unpacked site's files) ---
 cp "$one/$web_zip" "$work/web/maze-web.zip"
 modules="$repo/build-web/npm/node_modules"
 if [ ! -d "$modules/puppeteer-core" ] ||
@@ -306,7 +306,8 @@ if [ ! -d "$modules/puppeteer-core" ] ||
     fail "npm ci of tests/web/firefox/package-lock.json" "$(tail -n 3 "$work/npm.log" | tr '\n' ' ')"
 fi
 start=$(date +%s)
-NODE_PATH=/usr/share/nodejs /usr/bin/python3 tests/web/browser_test.py "$site" build assets "$modules" >"$work/browser.log" 2>&1
+PYTHONDONTWRITEBYTECODE=1 pytest-3 tests/system/web --web-site="$site" --build=build --web-assets=assets \
+  --web-node-modules="$modules" --web-zip="$work/web/maze-web.zip" >"$work/browser.log" 2>&1
 browser_status=$?
 sed 's/^/  /' "$work/browser.log"
 check "the release's web zip plays in Chromium and Firefox as maze-capture draws ($(seconds_since "$start") s)" \

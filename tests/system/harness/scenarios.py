@@ -22,7 +22,7 @@ class Scenario:
         return args + (["--keys", self.keys] if self.keys else [])
 
 
-# The browser's scenarios (tests/web/browser_test.py), and a long walk through both layouts.
+# The browser's scenarios (the first eight: tests/system/web/), and a long walk through both layouts.
 SCENARIOS = [
     Scenario("opening frame", 1, "", 1),
     Scenario("right held 40 ticks", 40, "R*40", 1),

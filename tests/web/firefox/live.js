@@ -1,7 +1,8 @@
 // The running game (not its test mode) in headless Firefox ESR, driven as a player would:
 // keys, a stand-in controller, touches on the pad, Esc and "Play again", ?level=2, and play
-// with the server gone. Prints one JSON object of what it saw, for browser_test.py to judge
-// against maze-capture; a step that cannot run in this Firefox says why in its entry.
+// with the server gone. Prints one JSON object of what it saw, for the checks in
+// tests/system/web/ to judge against maze-capture; a step that cannot run in this Firefox
+// says why in its entry.
 //
 // Usage: node live.js NODE_MODULES_DIR FIREFOX BASE_URL OFFLINE_URL GAMEPAD_SCRIPT_FILE
 // Before the offline reload it prints "stop the server" on a line of its own to standard

@@ -3,7 +3,7 @@ and reported by the fixture that started them; and maze-capture's reference fram
 import subprocess
 import sys
 
-from harness.frames import read_png_rgb
+from harness.screens_images import picture_of
 from harness.game import Game
 
 
@@ -46,4 +46,4 @@ def capture_frame(capture, folder, name, *args):
                             stdin=subprocess.DEVNULL, capture_output=True, text=True, check=False)
     assert result.returncode == 0, \
         f"maze-capture {' '.join(args)}: status {result.returncode}: {result.stderr[-500:]}"
-    return read_png_rgb(png)
+    return picture_of(png)

@@ -1,18 +1,30 @@
 """Pictures of the game enlarged by a whole factor: whether every frame pixel is an N x N
 square, the frame taken back to 1:1, regions cut out, and whether a picture shows the game's
 scene. Pictures are raw 8-bit RGB, as harness.frames reads them."""
-from harness.frames import differing_pixels, is_black
+from harness.frames import differing_pixels, is_black, read_png_rgb
 
 # The still scene (walls, floor, shadows) must agree between two pictures of the game; the six
 # figures, animated and wandering at random, may not: at most 6 x 48 x 48 pixels differ.
 FIGURE_PIXELS = 6 * 48 * 48
 
 
+class Picture(bytes):
+    """Raw RGB that a failed check names by its size, not by its million bytes."""
+
+    def __repr__(self):
+        return f"<picture: {len(self)} bytes of RGB>"
+
+
+def picture_of(png):
+    """A PNG file's pixels as a Picture."""
+    return Picture(read_png_rgb(png))
+
+
 def crop(picture, width, x, y, crop_width, crop_height):
     """The crop_width x crop_height region at (x, y) of a picture `width` pixels wide."""
     rows = [picture[((y + row) * width + x) * 3:((y + row) * width + x + crop_width) * 3]
             for row in range(crop_height)]
-    return b"".join(rows)
+    return Picture(b"".join(rows))
 
 
 def shrunk(picture, width, factor):
@@ -26,7 +38,7 @@ def shrunk(picture, width, factor):
         for channel in range(3):
             small[channel::3] = row[channel::3 * factor]
         out += small
-    return bytes(out)
+    return Picture(out)
 
 
 def enlarged(picture, width, factor):
@@ -40,7 +52,7 @@ def enlarged(picture, width, factor):
             for channel in range(3):
                 big[copy * 3 + channel::3 * factor] = row[channel::3]
         out += big * factor
-    return bytes(out)
+    return Picture(out)
 
 
 def off_square_pixels(picture, width, factor):

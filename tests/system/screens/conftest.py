@@ -1,6 +1,6 @@
 """The screens' fixtures: private X servers of a 4K monitor's size (bare, or with a window
 manager), games started on any display and ended by the fixture, and the frames maze-capture
-draws for the scenes the checks look at. The Wayland compositors are in wayland/conftest.py."""
+draws for the scenes the checks look at. The Wayland compositors are test_wayland.py's."""
 import shutil
 
 import pytest

@@ -5,7 +5,7 @@ the 640 x 480 window back, the frame 1:1 in it."""
 import pytest
 
 from harness.screens_images import (FIGURE_PIXELS, black_regions, crop, off_square_pixels,
-                                    scene_difference, shrunk)
+                                    Picture, scene_difference, shrunk)
 from harness.waits import wait_until
 
 SCREEN = (3840, 2160)
@@ -40,7 +40,7 @@ def full_screen_shot(full_screen):
     game, _ = full_screen
 
     def drawn():
-        shot = game.display.screenshot_rgb("root")
+        shot = Picture(game.display.screenshot_rgb("root"))
         return shot if any(crop(shot, SCREEN[0], *FRAME)) else None
     return wait_until(drawn, 5, "the game draws the frame at 4 x in the middle")
 

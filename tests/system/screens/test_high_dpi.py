@@ -3,7 +3,8 @@ told by Xft.dpi in the resource database or by GDK_SCALE, opens the game at 1280
 every frame pixel a 2 x 2 square; an unscaled desktop keeps the 640 x 480 window."""
 import pytest
 
-from harness.screens_images import FIGURE_PIXELS, off_square_pixels, scene_difference, shrunk
+from harness.screens_images import (FIGURE_PIXELS, Picture, off_square_pixels,
+                                    scene_difference, shrunk)
 from harness.waits import wait_until, watch
 
 WINDOW_TIMEOUT = 5
@@ -46,8 +47,10 @@ def scaled_game(request, launch_game, screen_4k, maze, resources):
 
 def drawn_shot(display, window):
     """The window's picture once the game has drawn into it at its size (not black)."""
-    return wait_until(lambda: (lambda shot: shot if any(shot) else None)(
-        display.screenshot_rgb(window)), 5, "the game draws into its window")
+    def drawn():
+        shot = Picture(display.screenshot_rgb(window))
+        return shot if any(shot) else None
+    return wait_until(drawn, 5, "the game draws into its window")
 
 
 def test_xrdb_holds_xft_dpi_192(screen_4k, resources):

@@ -5,6 +5,7 @@ import sys
 
 from harness.screens_images import picture_of
 from harness.game import Game
+from harness.waits import WaitTimeout, wait_until
 
 
 def check_failed(request):
@@ -47,3 +48,17 @@ def capture_frame(capture, folder, name, *args):
     assert result.returncode == 0, \
         f"maze-capture {' '.join(args)}: status {result.returncode}: {result.stderr[-500:]}"
     return picture_of(png)
+
+
+def wait_client_size(display, window, size, timeout):
+    """Until the X window's client area is `size` (width, height); the timeout says the
+    size it had."""
+    seen = []
+
+    def sized():
+        seen.append(display.client_size(window))
+        return seen[-1] == size
+    try:
+        wait_until(sized, timeout, f"the window is {size[0]} x {size[1]}")
+    except WaitTimeout as error:
+        raise WaitTimeout(f"{error} (it is {seen[-1][0]} x {seen[-1][1]})") from None

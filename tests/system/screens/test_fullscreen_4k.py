@@ -6,6 +6,7 @@ import pytest
 
 from harness.screens_images import (FIGURE_PIXELS, black_regions, crop, off_square_pixels,
                                     Picture, scene_difference, shrunk)
+from harness.screens_games import wait_client_size
 from harness.waits import wait_until
 
 SCREEN = (3840, 2160)
@@ -28,8 +29,7 @@ def full_screen(game_window):
     """The game after F11, its window the screen."""
     game, window = game_window
     game.display.key("F11")
-    wait_until(lambda: game.display.client_size(window) == SCREEN, 10,
-               "the window is the 3840 x 2160 screen")
+    wait_client_size(game.display, window, SCREEN, 10)
     return game, window
 
 
@@ -49,8 +49,7 @@ def full_screen_shot(full_screen):
 def back_in_a_window(full_screen):
     game, window = full_screen
     game.display.key("F11")
-    wait_until(lambda: game.display.client_size(window) == (640, 480), 10,
-               "the window is 640 x 480 again")
+    wait_client_size(game.display, window, (640, 480), 10)
     return game, window
 
 

@@ -5,6 +5,7 @@ import pytest
 
 from harness.screens_images import (FIGURE_PIXELS, Picture, off_square_pixels,
                                     scene_difference, shrunk)
+from harness.screens_games import wait_client_size
 from harness.waits import wait_until, watch
 
 WINDOW_TIMEOUT = 5
@@ -40,8 +41,7 @@ def scaled_game(request, launch_game, screen_4k, maze, resources):
     if database:
         resources(database)
     game, window = open_game(launch_game, screen_4k, maze, env)
-    wait_until(lambda: screen_4k.client_size(window) == (1280, 960), 3,
-               "the window is 1280 x 960")
+    wait_client_size(screen_4k, window, (1280, 960), 3)
     return game, window
 
 

@@ -6,7 +6,6 @@ import time
 
 import pytest
 
-from harness.frames import read_png_rgb
 from harness.processes import elapsed_ms
 from harness.screens_images import (FIGURE_PIXELS, picture_of, black_regions, crop, off_square_pixels,
                                     scene_difference, shrunk)

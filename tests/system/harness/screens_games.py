@@ -62,3 +62,18 @@ def wait_client_size(display, window, size, timeout):
         wait_until(sized, timeout, f"the window is {size[0]} x {size[1]}")
     except WaitTimeout as error:
         raise WaitTimeout(f"{error} (it is {seen[-1][0]} x {seen[-1][1]})") from None
+
+
+def settled_shot(take, judge, timeout, what):
+    """Polls take() until judge(picture) holds (a screen shows the new picture a little after
+    a resize or a key); returns the last picture either way, for the checks to judge."""
+    pictures = []
+
+    def settled():
+        pictures.append(take())
+        return judge(pictures[-1])
+    try:
+        wait_until(settled, timeout, what)
+    except WaitTimeout:
+        pass
+    return pictures[-1]

@@ -6,7 +6,7 @@ import pytest
 
 from harness.screens_images import (FIGURE_PIXELS, black_regions, crop, off_square_pixels,
                                     Picture, scene_difference, shrunk)
-from harness.screens_games import wait_client_size
+from harness.screens_games import settled_shot, wait_client_size
 from harness.waits import wait_until
 
 SCREEN = (3840, 2160)
@@ -35,14 +35,15 @@ def full_screen(game_window):
 
 @pytest.fixture
 def full_screen_shot(full_screen):
-    """The screen once the game has drawn a frame of the window's new size: the window has
-    its size before that frame reaches it."""
+    """The screen once it shows the full-screen frame: the window has its size before the
+    game's first frame of that size reaches it, and what the window showed before (the
+    640 x 480 frame in its corner) stays there until then. Judged either way after 5 s."""
     game, _ = full_screen
 
-    def drawn():
-        shot = Picture(game.display.screenshot_rgb("root"))
-        return shot if any(crop(shot, SCREEN[0], *FRAME)) else None
-    return wait_until(drawn, 5, "the game draws the frame at 4 x in the middle")
+    def shown(shot):
+        return any(crop(shot, SCREEN[0], *FRAME)) and not black_regions(shot, SCREEN[0], BARS)
+    return settled_shot(lambda: Picture(game.display.screenshot_rgb("root")), shown, 5,
+                        "the screen shows the frame at 4 x on black")
 
 
 @pytest.fixture
@@ -80,14 +81,11 @@ def test_f11_again_gives_the_640_by_480_window_back(back_in_a_window):
 def test_with_the_frame_1_to_1_in_it(back_in_a_window, reference_frames):
     game, window = back_in_a_window
     reference = reference_frames(*OPENING)
-    # Polled: the frame of the smaller size follows the window's resize.
-    differences = []
-
-    def shows_scene():
-        differences.append(scene_difference(game.display.screenshot_rgb(window), reference))
-        return differences[-1] <= FIGURE_PIXELS
-    wait_until(shows_scene, 5, "the window shows the scene 1:1")
-    assert differences[-1] <= FIGURE_PIXELS
+    # The frame of the smaller size follows the window's resize.
+    shot = settled_shot(lambda: Picture(game.display.screenshot_rgb(window)),
+                        lambda shot: scene_difference(shot, reference) <= FIGURE_PIXELS, 5,
+                        "the window shows the scene 1:1")
+    assert scene_difference(shot, reference) <= FIGURE_PIXELS
 
 
 def test_esc_ends_the_full_screen_game_with_status_0(back_in_a_window):

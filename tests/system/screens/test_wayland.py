@@ -9,8 +9,8 @@ import pytest
 from harness.processes import elapsed_ms
 from harness.screens_images import (FIGURE_PIXELS, picture_of, black_regions, crop, off_square_pixels,
                                     scene_difference, shrunk)
+from harness.screens_games import settled_shot
 from harness.screens_wayland import Sway, Weston, remove_runtime, runtime_folder
-from harness.waits import wait_until
 
 # Twice the frame and more: full screen shows it at 2 x, centred.
 OUTPUT = (1920, 1080)
@@ -60,21 +60,6 @@ def start_on_sway(sway, launch_game, maze, env):
     return game
 
 
-def settled_shot(take, judge, timeout, what):
-    """Polls take() until judge(picture) holds (the compositor shows a new buffer a little
-    after the client's resize or key); returns the last picture either way, for the check."""
-    pictures = []
-
-    def settled():
-        pictures.append(take())
-        return judge(pictures[-1])
-    try:
-        wait_until(settled, timeout, what)
-    except AssertionError:
-        pass
-    return pictures[-1]
-
-
 def window_shot(sway, scratch, name):
     return picture_of(sway.shot(scratch / f"{name}.png", sway.geometry()))
 
@@ -110,9 +95,10 @@ def full_screen(sway, walked_up):
 @pytest.fixture
 def full_screen_shot(sway, full_screen, scratch):
     # sway's tree has the new size before its screen shows the full-screen surface: until
-    # then the floating window is drawn on the grey background, which reaches the corner.
+    # then the floating window is drawn on the grey background.
     def shown_full_screen(picture):
-        return picture[:3] == bytes(3) and any(crop(picture, OUTPUT[0], *FRAME))
+        return (not black_regions(picture, OUTPUT[0], BARS)
+                and any(crop(picture, OUTPUT[0], *FRAME)))
     return settled_shot(lambda: picture_of(sway.shot(scratch / "full.png")), shown_full_screen,
                         3, "the screen shows the full-screen window")
 

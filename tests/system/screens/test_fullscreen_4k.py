@@ -7,7 +7,6 @@ import pytest
 from harness.screens_images import (FIGURE_PIXELS, black_regions, crop, off_square_pixels,
                                     Picture, scene_difference, shrunk)
 from harness.screens_games import settled_shot, wait_client_size
-from harness.waits import wait_until
 
 SCREEN = (3840, 2160)
 # 4 x 640 x 480 is 2560 x 1920: 640 columns left and right, 120 rows above and below.

@@ -60,7 +60,7 @@ maze_stage_packages() {
     native) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_WAYLAND_TEST_PACKAGES[*]}" ;;
     package) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_PACKAGE_PACKAGES[*]}" ;;
     sanitize) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_CLANG_PACKAGES[*]}" ;;
-    fuzz) echo "${MAZE_PACKAGES[*]} ${MAZE_CLANG_PACKAGES[*]}" ;;
+    fuzz) echo "${MAZE_PACKAGES[*]} ${MAZE_CLANG_PACKAGES[*]} python3-pytest" ;;
     windows) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_WINDOWS_BUILD_PACKAGES[*]} ${MAZE_WINDOWS_TEST_PACKAGES[*]}" ;;
     web) echo "${MAZE_PACKAGES[*]} ${MAZE_TEST_PACKAGES[*]} ${MAZE_WEB_BUILD_PACKAGES[*]} ${MAZE_WEB_TEST_PACKAGES[*]}" ;;
     # The release is tested as it ships: the frames come from the native build, the zips run

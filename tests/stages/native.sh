@@ -15,12 +15,11 @@ start_xvfb
 # does: frames then reach the window through SDL's window surface.
 (start_xvfb -extension MIT-SHM && build/tests/sdl/sdl_tests --gtest_brief=1)
 tests/e2e/run.sh build
-tests/e2e/high-dpi.sh build
-tests/e2e/wayland.sh build
-tests/e2e/fullscreen-4k.sh build
-# Peak memory is checked only here: the sanitizers' shadow memory is no measure of ours.
-tests/e2e/bad-tiles.sh build 65536
-tests/e2e/soak.sh build 60
+# Debian's pytest, no bytecode written into the tree; OPTION=VALUE, or pytest takes the value
+# for a test path. Peak memory is checked only here: the sanitizers' shadow memory is no
+# measure of ours.
+PYTHONDONTWRITEBYTECODE=1 pytest-3 tests/system/screens tests/system/sheets tests/system/soak \
+  --build=build --sheets-max-peak-kb=65536 --soak-seconds=60
 # The measuring script still runs end to end (its figures are not checked: timings are the
 # benchmarks' business).
 scripts/measure-game.sh --seconds 2 build/maze

@@ -22,4 +22,4 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:abort_on_error=1
 start_xvfb
 (cd build-asan && ctest --output-on-failure -j"$(nproc)")
 tests/e2e/run.sh build-asan
-tests/e2e/bad-tiles.sh build-asan
+PYTHONDONTWRITEBYTECODE=1 pytest-3 tests/system/sheets --build=build-asan

@@ -1,0 +1,227 @@
+"""The game on Wayland with no X server. Under sway's headless backend the window appears,
+shows the frames maze-capture draws, takes keys, goes full screen and back, and ends on Esc;
+an output at scale 2 shows it at twice its size, crisp. weston's headless backend, which
+offers no seat, is refused with one line instead of a crash."""
+import time
+
+import pytest
+
+from harness.processes import elapsed_ms
+from harness.screens_images import (FIGURE_PIXELS, picture_of, black_regions, crop, off_square_pixels,
+                                    scene_difference, shrunk)
+from harness.screens_games import settled_shot
+from harness.screens_wayland import Sway, Weston, remove_runtime, runtime_folder
+
+# Twice the frame and more: full screen shows it at 2 x, centred.
+OUTPUT = (1920, 1080)
+# 1920 x 1080 holds the frame twice: 1280 x 960 at (320, 60), black all round.
+FRAME = (320, 60, 1280, 960)
+BARS = [(0, 0, 1920, 60), (0, 1020, 1920, 60), (0, 0, 320, 1080), (1600, 0, 320, 1080)]
+STILL = ("still", "--ticks", "30")
+UP = ("up", "--ticks", "300", "--keys", "U*300")
+ESC_NOTES = "Esc on Wayland: from the key to the game's end (reported, not judged)"
+
+DRIVERS = [pytest.param({"SDL_VIDEODRIVER": "wayland"}, id="sdl-videodriver-wayland"),
+           pytest.param({}, id="wayland-display-alone")]
+STEERED = {"SDL_VIDEODRIVER": "wayland"}
+
+
+@pytest.fixture(scope="module")
+def sway(tmp_path_factory):
+    runtime = runtime_folder()
+    try:
+        compositor = Sway(runtime, tmp_path_factory.mktemp("sway"), f"{OUTPUT[0]}x{OUTPUT[1]}")
+    except (RuntimeError, AssertionError) as error:
+        remove_runtime(runtime)
+        pytest.fail(str(error))
+    yield compositor
+    compositor.stop()
+    remove_runtime(runtime)
+
+
+@pytest.fixture(scope="module")
+def weston(tmp_path_factory):
+    runtime = runtime_folder()
+    try:
+        compositor = Weston(runtime, tmp_path_factory.mktemp("weston"), 1280, 1024)
+    except RuntimeError as error:
+        remove_runtime(runtime)
+        pytest.fail(str(error))
+    yield compositor
+    compositor.stop()
+    remove_runtime(runtime)
+
+
+def start_on_sway(sway, launch_game, maze, env):
+    """The game on sway with a keyboard of its own, its window up at 640 x 480."""
+    sway.fresh_keyboard()
+    game = launch_game(sway, [str(maze)], env)
+    sway.wait_size(game, 640, 480, 10)
+    return game
+
+
+def window_shot(sway, scratch, name):
+    return picture_of(sway.shot(scratch / f"{name}.png", sway.geometry()))
+
+
+def shows_scene(reference):
+    return lambda picture: scene_difference(picture, reference) <= FIGURE_PIXELS
+
+
+@pytest.fixture(params=DRIVERS)
+def any_driver_game(request, sway, launch_game, maze):
+    return start_on_sway(sway, launch_game, maze, request.param)
+
+
+@pytest.fixture
+def steered_game(sway, launch_game, maze):
+    return start_on_sway(sway, launch_game, maze, STEERED)
+
+
+@pytest.fixture
+def walked_up(sway, steered_game):
+    """Up held until the wall stops the player, as under X."""
+    sway.type("-P", "Up", "-s", "1200", "-p", "Up")
+    return steered_game
+
+
+@pytest.fixture
+def full_screen(sway, walked_up):
+    sway.type("-k", "F11")
+    sway.wait_size(walked_up, *OUTPUT, 3)
+    return walked_up
+
+
+@pytest.fixture
+def full_screen_shot(sway, full_screen, scratch):
+    # sway's tree has the new size before its screen shows the full-screen surface: until
+    # then the floating window is drawn on the grey background.
+    def shown_full_screen(picture):
+        return (not black_regions(picture, OUTPUT[0], BARS)
+                and any(crop(picture, OUTPUT[0], *FRAME)))
+    return settled_shot(lambda: picture_of(sway.shot(scratch / "full.png")), shown_full_screen,
+                        3, "the screen shows the full-screen window")
+
+
+@pytest.fixture
+def back_in_a_window(sway, full_screen):
+    sway.type("-k", "F11")
+    sway.wait_size(full_screen, 640, 480, 3)
+    return full_screen
+
+
+def test_the_window_appears_at_640_by_480(sway, any_driver_game):
+    assert sway.geometry()[2:] == (640, 480)
+
+
+def test_it_shows_the_frame_maze_capture_draws(sway, any_driver_game, scratch, reference_frames):
+    still = reference_frames(*STILL)
+    shot = settled_shot(lambda: window_shot(sway, scratch, "still"), shows_scene(still), 3,
+                        "the window shows the scene")
+    assert scene_difference(shot, still) <= FIGURE_PIXELS
+
+
+def test_esc_ends_the_game_with_status_0(sway, launch_game, maze):
+    game = start_on_sway(sway, launch_game, maze, {})
+    sway.type("-k", "Escape")
+    assert game.wait_exit(2) == 0
+
+
+def test_holding_up_walks_the_player_up_to_the_wall(sway, walked_up, scratch, reference_frames):
+    up = reference_frames(*UP)
+    shot = settled_shot(lambda: window_shot(sway, scratch, "up"), shows_scene(up), 3,
+                        "the window shows the player at the wall")
+    assert scene_difference(shot, up) <= FIGURE_PIXELS
+
+
+def test_f11_makes_the_window_full_screen(sway, full_screen):
+    window = sway.window()
+    assert (window["fullscreen_mode"], sway.geometry()) == (1, (0, 0, *OUTPUT))
+
+
+def test_black_bars_round_the_full_screen_frame(full_screen_shot):
+    assert black_regions(full_screen_shot, OUTPUT[0], BARS) == []
+
+
+def test_every_full_screen_frame_pixel_is_a_2_by_2_square(full_screen_shot):
+    assert off_square_pixels(crop(full_screen_shot, OUTPUT[0], *FRAME), FRAME[2], 2) == 0
+
+
+def test_and_the_full_screen_frame_is_the_games(full_screen_shot, reference_frames):
+    half = shrunk(crop(full_screen_shot, OUTPUT[0], *FRAME), FRAME[2], 2)
+    assert scene_difference(half, reference_frames(*UP)) <= FIGURE_PIXELS
+
+
+def test_f11_again_gives_the_640_by_480_window(sway, back_in_a_window):
+    window = sway.window()
+    assert (window["fullscreen_mode"], sway.geometry()[2:]) == (0, (640, 480))
+
+
+def test_showing_the_frame_1_to_1(sway, back_in_a_window, scratch, reference_frames):
+    up = reference_frames(*UP)
+    shot = settled_shot(lambda: window_shot(sway, scratch, "back"), shows_scene(up), 3,
+                        "the window shows the frame 1:1")
+    assert scene_difference(shot, up) <= FIGURE_PIXELS
+
+
+def test_releasing_esc_ends_the_game_with_status_0(sway, back_in_a_window, note):
+    pressed = time.monotonic()
+    sway.type("-k", "Escape")
+    status = back_in_a_window.wait_exit(2)
+    note(ESC_NOTES, f"status {status} after {elapsed_ms(pressed)} ms")
+    assert status == 0
+
+
+@pytest.fixture
+def scale_2(sway):
+    """sway's output at scale 2: the compositor enlarges the 640 x 480 window itself."""
+    sway.msg("output", Sway.OUTPUT, "scale", "2")
+    yield sway
+    sway.msg("output", Sway.OUTPUT, "scale", "1")
+
+
+@pytest.fixture
+def scaled_shot(scale_2, launch_game, maze, scratch):
+    """The window at scale 2 in screen pixels (grim -s 2), once the game has drawn."""
+    start_on_sway(scale_2, launch_game, maze, STEERED)
+    return settled_shot(lambda: picture_of(scale_2.shot(scratch / "scaled.png",
+                                                          scale_2.geometry(), scale=2)),
+                        any, 3, "the scaled window is drawn")
+
+
+def test_at_scale_2_the_window_is_1280_by_960_screen_pixels(scaled_shot):
+    assert len(scaled_shot) == 1280 * 960 * 3
+
+
+def test_at_scale_2_every_frame_pixel_is_a_2_by_2_square(scaled_shot):
+    # sway's filter keeps whole scales crisp.
+    assert off_square_pixels(scaled_shot, 1280, 2) == 0
+
+
+def test_at_scale_2_the_frame_is_the_games(scaled_shot, reference_frames):
+    assert scene_difference(shrunk(scaled_shot, 1280, 2), reference_frames(*STILL)) \
+        <= FIGURE_PIXELS
+
+
+def test_at_scale_2_esc_ends_the_game_with_status_0(scale_2, launch_game, maze):
+    game = start_on_sway(scale_2, launch_game, maze, STEERED)
+    scale_2.type("-k", "Escape")
+    assert game.wait_exit(2) == 0
+
+
+@pytest.fixture(params=DRIVERS)
+def game_on_weston(request, weston, launch_game, maze):
+    """The game started on weston, ended by itself (within 10 s)."""
+    game = launch_game(weston, [str(maze)], request.param)
+    game.wait_exit(10)
+    return game
+
+
+def test_on_weston_the_game_exits_with_status_1_not_a_crash(game_on_weston):
+    assert game_on_weston.process.returncode == 1, game_on_weston.log()
+
+
+def test_on_weston_it_says_in_one_line_why(game_on_weston, note):
+    lines = game_on_weston.err.read_text().splitlines()
+    note("the game on weston's headless backend", " | ".join(lines))
+    assert len(lines) == 1 and "offers no seat" in lines[0], lines

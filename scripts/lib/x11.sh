@@ -24,7 +24,10 @@ start_xvfb() {
       grep -q "@/tmp/.X11-unix/X${display}\$" /proc/net/unix 2>/dev/null; do
       display=$((display + 1))
     done
-    Xvfb ":${display}" -screen 0 "${MAZE_XVFB_SCREEN:-1280x1024}x24" -nolisten tcp "$@" >"$log" 2>&1 &
+    # -noreset: a server that resets when its last client leaves drops what a test put on the
+    # root window, and refuses the next client for the moment the reset takes.
+    Xvfb ":${display}" -screen 0 "${MAZE_XVFB_SCREEN:-1280x1024}x24" -nolisten tcp -noreset "$@" \
+      >"$log" 2>&1 &
     pid=$!
     on_exit "stop_process $pid"
     for _ in $(seq 1 100); do

@@ -96,8 +96,10 @@ def start_xvfb(log_dir, extra_args=(), tries=10):
         while display_taken(number):
             number += 1
         display = Display(f":{number}")
+        # -noreset: a server that resets when its last client leaves drops what a check put
+        # on the root window, and refuses the next client for the moment the reset takes.
         server = processes.start(["Xvfb", display.name, "-screen", "0", SCREEN,
-                                  "-nolisten", "tcp", *extra_args], log_dir, "xvfb")
+                                  "-nolisten", "tcp", "-noreset", *extra_args], log_dir, "xvfb")
         try:
             wait_until(lambda: display.is_up() or not processes.is_running(server), 10,
                        f"Xvfb on {display.name} answers")

@@ -14,7 +14,7 @@ start_xvfb
 # The window tests again on a display that shares no memory with its clients, as a remote one
 # does: frames then reach the window through SDL's window surface.
 (start_xvfb -extension MIT-SHM && build/tests/sdl/sdl_tests --gtest_brief=1)
-tests/e2e/run.sh build
+PYTHONDONTWRITEBYTECODE=1 pytest-3 tests/system/game --build=build
 tests/e2e/high-dpi.sh build
 tests/e2e/wayland.sh build
 tests/e2e/fullscreen-4k.sh build

@@ -49,7 +49,7 @@ def test_holding_left_walks_the_player_into_the_corridor(game_window):
     assert moved > 100, f"{moved} pixels of the corridor changed while Left was held"
 
 
-def test_releasing_esc_ends_the_game_with_status_0_within_a_second(game_window):
+def test_releasing_esc_ends_the_game_with_status_0_within_a_second(game_window, note):
     game, window = game_window()
     drawn_shot(game, window)
     # Timed from the release, so xdotool's own start-up does not count against the game.
@@ -57,7 +57,8 @@ def test_releasing_esc_ends_the_game_with_status_0_within_a_second(game_window):
     released = time.monotonic()
     status = game.wait_exit(1)
     assert status == 0, f"status {status}; its standard error:\n{game.log()}"
-    print(f"ended {round((time.monotonic() - released) * 1000)} ms after the release")
+    note("the game's end on Esc",
+         f"{round((time.monotonic() - released) * 1000)} ms after the release")
 
 
 def resized(game_window):

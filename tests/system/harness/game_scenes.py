@@ -1,5 +1,6 @@
 """Pictures of the running game as the game checks compare them: a scene against a
-reference frame, one pixel, a region cut out, black margins; and maze-capture's frames."""
+reference frame, one pixel, a region cut out, black margins, a frame doubled; the window's
+picture once drawn, or as far as it lies on the screen; and maze-capture's frames."""
 import subprocess
 
 from harness.frames import (CORRIDOR_LEFT_OF_START, HEIGHT, WIDTH, Region, differing_pixels,

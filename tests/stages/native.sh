@@ -14,12 +14,11 @@ start_xvfb
 # The window tests again on a display that shares no memory with its clients, as a remote one
 # does: frames then reach the window through SDL's window surface.
 (start_xvfb -extension MIT-SHM && build/tests/sdl/sdl_tests --gtest_brief=1)
-tests/e2e/run.sh build
 # Debian's pytest, no bytecode written into the tree; OPTION=VALUE, or pytest takes the value
 # for a test path. Peak memory is checked only here: the sanitizers' shadow memory is no
 # measure of ours.
-PYTHONDONTWRITEBYTECODE=1 pytest-3 tests/system/screens tests/system/sheets tests/system/soak \
-  --build=build --sheets-max-peak-kb=65536 --soak-seconds=60
+PYTHONDONTWRITEBYTECODE=1 pytest-3 tests/system/game tests/system/screens tests/system/sheets \
+  tests/system/soak --build=build --sheets-max-peak-kb=65536 --soak-seconds=60
 # The measuring script still runs end to end (its figures are not checked: timings are the
 # benchmarks' business).
 scripts/measure-game.sh --seconds 2 build/maze

@@ -21,5 +21,4 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/sanitize/lsan-suppressions.txt:prin
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:abort_on_error=1
 start_xvfb
 (cd build-asan && ctest --output-on-failure -j"$(nproc)")
-tests/e2e/run.sh build-asan
-PYTHONDONTWRITEBYTECODE=1 pytest-3 tests/system/sheets --build=build-asan
+PYTHONDONTWRITEBYTECODE=1 pytest-3 tests/system/game tests/system/sheets --build=build-asan

@@ -2,6 +2,7 @@
 same --state, and frames equal but for shadow-edge ties (frame-diff)."""
 import shutil
 import subprocess
+import time
 from dataclasses import dataclass
 
 import pytest
@@ -30,6 +31,7 @@ class Pair:
     linux: object
     windows_state: bytes
     linux_state: bytes
+    windows_seconds: float
 
 
 @pytest.fixture(scope="module")
@@ -44,14 +46,16 @@ def captures(wine, capture_exe, native, repo, tmp_path_factory):
             return made[scenario.label]
         windows = folder / f"{scenario.label}-windows.png"
         linux = folder / f"{scenario.label}-linux.png"
+        started = time.monotonic()
         ran = wine.run("wine", str(capture_exe), *scenario.capture_args(), "--out",
                        windows.name, cwd=folder, timeout=CAPTURE_TIMEOUT)
         assert ran.returncode == 0, f"maze-capture.exe: {output_text_of(ran.stderr)}"
+        seconds = time.monotonic() - started
         native_ran = subprocess.run([str(native("maze-capture")), *scenario.capture_args(),
                                      "--out", linux.name], cwd=folder, capture_output=True)
         assert native_ran.returncode == 0, f"maze-capture: {output_text_of(native_ran.stderr)}"
         made[scenario.label] = Pair(folder, windows, linux, unix_text(ran.stdout),
-                                    native_ran.stdout)
+                                    native_ran.stdout, seconds)
         return made[scenario.label]
     return capture
 
@@ -79,7 +83,8 @@ def test_frames_equal_but_for_shadow_edge_ties(captures, native, note, scenario)
     args += ["--keys", scenario.keys] if scenario.keys else []
     passed, output = frame_diff(native("frame-diff"), pair.folder, *args, scenario.label,
                                 rgb_file(pair.windows), rgb_file(pair.linux))
-    note(CAPTURES, output.splitlines()[0] if output else "(no output)")
+    line = output.splitlines()[0] if output else "(no output)"
+    note(CAPTURES, f"{line} (maze-capture.exe {pair.windows_seconds:.1f} s)")
     assert passed, output
 
 

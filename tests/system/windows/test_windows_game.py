@@ -205,11 +205,27 @@ def display_at_192_dpi(wine):
     wine.set_dpi(96)
 
 
-def test_at_192_dpi_the_window_grows_to_twice_the_frame_crisply(display_at_192_dpi, start_wine,
-                                                                 maze_exe, native):
+@pytest.fixture
+def window_at_192_dpi(display_at_192_dpi, start_wine, maze_exe):
+    """maze.exe started in the prefix at 192 dpi (200 %), and its window: (game, window id)."""
     game = start_wine(maze_exe)
-    window = game.find_window(WINDOW_TIMEOUT)
-    wait_client_size(game.display, window, (1280, 960), timeout=10 + WINDOW_TIMEOUT)
+    return game, game.find_window(WINDOW_TIMEOUT)
+
+
+def test_at_192_dpi_the_client_area_is_1280_by_960(window_at_192_dpi):
+    game, window = window_at_192_dpi
+    wait_client_size(game.display, window, (1280, 960))
+    assert game.display.client_size(window) == (1280, 960)
+
+
+def test_at_192_dpi_the_window_shows_the_native_frame_doubled(window_at_192_dpi, native):
+    game, window = window_at_192_dpi
+    wait_client_size(game.display, window, (1280, 960))
     assert a_frame_of_the_native_game(native, game, lambda: game.display.screenshot_rgb(window),
                                       2, "dpi-192", "the window shows a native frame doubled")
-    assert end_with_escape(game, window) == 0, "Esc ends maze.exe with status 0"
+
+
+def test_at_192_dpi_esc_ends_maze_exe_with_status_0(window_at_192_dpi):
+    game, window = window_at_192_dpi
+    wait_client_size(game.display, window, (1280, 960))
+    assert end_with_escape(game, window) == 0

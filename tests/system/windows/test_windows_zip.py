@@ -34,17 +34,22 @@ def test_the_zip_holds_maze_exe_tiles_bmp_readme_and_license(unzipped):
     assert not missing, f"not in {ZIP_FOLDER}/: {missing}"
 
 
+# Without the XInput DLLs, as on a Windows that lacks them.
+NO_XINPUT = "xinput1_4,xinput9_1_0="
+
+
 def test_maze_exe_from_the_zip_draws_its_tile_sheet(start_wine, unpacked):
     # Without its tile sheet the game draws only the clear colour and the shadows.
-    game, window = started(start_wine, unpacked / "maze.exe", unpacked)
+    game, window = started(start_wine, unpacked / "maze.exe", unpacked,
+                           WINEDLLOVERRIDES=NO_XINPUT)
     assert colours(drawn_scene(game, window)) > DRAWN_COLOURS
     assert end_with_escape(game, window) == 0
 
 
 def test_without_the_xinput_dlls_left_still_walks_the_player(start_wine, unpacked):
-    # As on a Windows that lacks them: the game plays with the keyboard.
+    # The game plays with the keyboard.
     game, window = started(start_wine, unpacked / "maze.exe", unpacked,
-                           WINEDLLOVERRIDES="xinput1_4,xinput9_1_0=")
+                           WINEDLLOVERRIDES=NO_XINPUT)
     assert walked_left(game, window, drawn_scene(game, window)) > 100
     assert end_with_escape(game, window) == 0, "and it ends on Esc with status 0"
 

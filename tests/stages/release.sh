@@ -41,7 +41,12 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/maze-release.XXXXXX")
 # Debian's pytest, whatever python3 comes first on PATH; no bytecode written into the tree.
 # OPTION=VALUE: before pytest knows its options, a separate value would pass for a test path.
-ran env PYTHONDONTWRITEBYTECODE=1 pytest-3 tests/system/release --build=build --release-work="$work"
+# Once the Windows checks take a zip (tests/system/windows), they run the zip's maze.exe
+# under Wine instead of the release's own Wine checks.
+wine_checks=()
+[ -d tests/system/windows ] && wine_checks=(--ignore=tests/system/release/test_release_wine.py)
+ran env PYTHONDONTWRITEBYTECODE=1 pytest-3 tests/system/release --build=build --release-work="$work" \
+  "${wine_checks[@]}"
 
 # The package's game as dpkg lays it out (the package stage's checks of an installed game),
 # and the web zip served to Chromium and Firefox. Until their pytest folders land, the
@@ -61,6 +66,12 @@ else
   start_xvfb
   ran env NODE_PATH=/usr/share/nodejs /usr/bin/python3 tests/web/browser_test.py \
     "$unpacked/web/maze-web" build assets "$modules"
+fi
+
+if [ -d tests/system/windows ]; then
+  version=$(scripts/project-version.sh)
+  ran env PYTHONDONTWRITEBYTECODE=1 pytest-3 tests/system/windows --build=build \
+    --windows-zip="$work/one/$version/maze-$version-windows-x86_64.zip"
 fi
 
 if [ "$status" = 0 ]; then

@@ -63,9 +63,12 @@ def test_a_finger_slid_from_the_down_arrow_onto_the_right_arrow_presses_nothing(
 def test_slid_back_onto_the_down_arrow_it_walks_again(walking_down):
     walking_down.touch("touchMove", [(1, walking_down.right)])
     walking_down.wait_ticks(2)
+    # The way down is open for 19 ticks from the start: the place is taken as the finger comes
+    # back, so that a slow page's longer frames cannot walk the player into the wall unseen.
+    before = walking_down.position()
     walking_down.touch("touchMove", [(1, walking_down.down)])
     walking_down.wait_ticks(2)
-    assert not walking_down.stands_still()
+    assert walking_down.position()[1] > before[1], f"from {before}"
 
 
 def test_a_finger_slid_off_an_arrow_onto_nothing_lets_go(walking_down):

@@ -86,17 +86,7 @@ void RunTestMode(const std::string& Ticks) {
   MarkPageDone(0.0);
 }
 
-std::string StateText;
-
 }  // namespace
-
-// For the page's tests while the game runs: the actors' state lines and the ticks so far.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* MazeStateText() {
-  StateText = GameMain ? ActorStateLines() : std::string();
-  return StateText.c_str();
-}
-
-extern "C" EMSCRIPTEN_KEEPALIVE int32_t MazeTickCount() { return GameMain ? GameMain->TickCount : -1; }
 
 // The page's touch pad (platform/web/WebPad.h).
 extern "C" EMSCRIPTEN_KEEPALIVE void MazePadKey(const char* Code, int32_t Down, int32_t Released) {

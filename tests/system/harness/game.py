@@ -29,6 +29,11 @@ class Game:
     def pid(self):
         return self.process.pid
 
+    @property
+    def window_pid(self):
+        """The process whose windows are this game's (None: any window of the title)."""
+        return self.pid
+
     def running(self):
         return processes.is_running(self.process)
 
@@ -44,7 +49,7 @@ class Game:
         def found():
             if not self.running():
                 raise self._ended(f"window {title} appears")
-            ids = self.display.windows(title, pid=self.pid)
+            ids = self.display.windows(title, pid=self.window_pid)
             return ids[0] if ids else None
         try:
             return wait_until(found, timeout, f"window {title} of pid {self.pid} appears")
@@ -71,5 +76,5 @@ class Game:
     def window_gone(self, timeout=5, title=TITLE):
         """After the end, until the server has dropped the window (a killed client's window
         goes when the server notices), so the next check finds only its own."""
-        wait_until(lambda: not self.display.windows(title, pid=self.pid, visible=False),
+        wait_until(lambda: not self.display.windows(title, pid=self.window_pid, visible=False),
                    timeout, f"window {title} of pid {self.pid} is gone")

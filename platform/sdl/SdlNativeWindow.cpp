@@ -1,9 +1,42 @@
-// The X11 id of an SDL window, its display and its connection, apart because the system window
-// header brings X11's macros.
+// The X11 id of an SDL window, its display and its connection, and its destruction, apart
+// because the system window header brings X11's macros.
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+
+#include "platform/sdl/SdlX11Errors.h"
+
+namespace {
+// SDL hides a window before it destroys it, and on X11 then waits for the server's
+// UnmapNotify. When another program has destroyed the window, SDL's "is it mapped" query
+// fails, may read as mapped, and the wait never ends (the game hung at exit under a window
+// manager, 1 run in 4). An UnmapNotify of our own at the head of SDL's queue ends that wait
+// at once; when SDL does not wait, it is dropped with the connection.
+void EndSdlWaitForUnmap(SDL_Window* Window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo Info;
+  SDL_VERSION(&Info.version);
+  if (SDL_GetWindowWMInfo(Window, &Info) != SDL_TRUE || Info.subsystem != SDL_SYSWM_X11 ||
+      Info.info.x11.display == nullptr)
+    return;
+  XEvent Event{};
+  Event.xunmap.type = UnmapNotify;
+  Event.xunmap.send_event = True;
+  Event.xunmap.display = Info.info.x11.display;
+  Event.xunmap.event = Info.info.x11.window;
+  Event.xunmap.window = Info.info.x11.window;
+  XPutBackEvent(Info.info.x11.display, &Event);
+#else
+  (void)Window;
+#endif
+}
+}  // namespace
+
+void TSdlWindow::TWindowDeleter::operator()(SDL_Window* Window) const {
+  if (X11WindowDestroyed()) EndSdlWaitForUnmap(Window);
+  SDL_DestroyWindow(Window);
+}
 
 uint64_t TSdlWindow::NativeWindowId() const {
   SDL_SysWMinfo Info;

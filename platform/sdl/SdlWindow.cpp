@@ -77,10 +77,6 @@ SDL_Rect BlitFitted(SDL_Surface& Source, SDL_Surface& Target, bool Border) {
 
 }  // namespace
 
-void TSdlWindow::TWindowDeleter::operator()(SDL_Window* Window) const {
-  SDL_DestroyWindow(Window);
-}
-
 TSdlWindow::TSdlWindow(const std::string& Caption, const RECT& Outer)
     : FRequestedOuter{Outer.left, Outer.top,
                       ClampToInt32(std::max<int64_t>(int64_t{Outer.right} - Outer.left, 0)),

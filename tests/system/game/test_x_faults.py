@@ -86,3 +86,35 @@ def test_a_killed_x_server_is_said_in_one_line(server_killed):
 
 def test_a_killed_x_server_leaves_no_shared_memory(server_killed):
     assert server_killed[2] == [], f"ipcs -m: {server_killed[2]}"
+
+
+@pytest.fixture(scope="module")
+def managed_display(tmp_path_factory):
+    """An X server of its own with evilwm on it (the one the other checks share stays bare)."""
+    log_dir = tmp_path_factory.mktemp("managed")
+    try:
+        display, server = x11.start_xvfb(log_dir)
+    except RuntimeError as error:
+        pytest.fail(str(error))
+    try:
+        wm = x11.start_window_manager(display, log_dir)
+    except RuntimeError as error:
+        processes.stop(server)
+        pytest.fail(str(error))
+    yield display
+    processes.stop(wm)
+    processes.stop(server)
+
+
+def test_xdotool_windowclose_under_a_window_manager_ends_the_game_every_time(
+        managed_display, maze, game_folder):
+    # SDL's teardown waited for an unmap that a destroyed window never sends: under evilwm
+    # the game hung at exit in 1 run of 2 to 4, so one run alone would often pass.
+    for attempt in range(1, 9):
+        game = Game([str(maze)], game_folder, managed_display, name=f"game{attempt}")
+        try:
+            window = game.find_window(WINDOW_TIMEOUT)
+            managed_display.run("xdotool", "windowclose", str(window))
+            assert game.wait_exit(5) == 3, f"run {attempt}: {game.log()}"
+        finally:
+            game.kill()

@@ -36,10 +36,11 @@ def add_path_options(parser, group, description, *options):
         section.addoption(flag, default=None, metavar=metavar, help=text)
 
 
-def folder_holding(config, name, default, inner, made_by):
-    """A folder option (as folder_option) that must hold `inner`; `made_by` says what makes it."""
+def folder_holding(config, name, default, inner, made_by, holds=Path.is_file):
+    """A folder option (as folder_option) that must hold `inner` (a file, or what `holds`
+    asks, such as Path.is_dir); `made_by` says what makes it."""
     folder = folder_option(config, name, default)
-    if not (folder / inner).exists():
+    if not holds(folder / inner):
         pytest.fail(f"{name}: no {inner} in {folder} ({made_by})")
     return folder
 

@@ -7,6 +7,7 @@ import shutil
 import subprocess
 import sys
 import threading
+from pathlib import Path
 
 import pytest
 
@@ -46,7 +47,7 @@ web_assets = folder_fixture("--web-assets", "assets")
 @pytest.fixture(scope="session")
 def node_modules(pytestconfig):
     return folder_holding(pytestconfig, "--web-node-modules", "build-web/npm/node_modules",
-                          "puppeteer-core", "the web stage's npm ci")
+                          "puppeteer-core", "the web stage's npm ci", holds=Path.is_dir)
 
 
 @pytest.fixture(scope="session")

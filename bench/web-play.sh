@@ -13,41 +13,22 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
 source scripts/lib/x11.sh
+source bench/web/lib.sh
+source scripts/lib/cpu.sh
 usage="usage: bench/web-play.sh [--seconds S] [DIST_DIR]"
-seconds=20
-if [ "${1:-}" = "--seconds" ]; then
-  case "${2:-}" in
-    "" | *[!0-9]* | 0) echo "web-play: --seconds wants a whole number of at least 1" >&2; echo "$usage" >&2; exit 2 ;;
-  esac
-  seconds=$2
-  shift 2
-fi
+seconds=$(leading_count --seconds 20 "$usage" "$@")
+[ "${1:-}" = --seconds ] && shift 2
 dist=${1:-dist/web}
-[ -f "$dist/index.html" ] || { echo "web-play: $dist/index.html: no such file" >&2; exit 1; }
-modules=build-web/npm/node_modules
-[ -d "$modules/puppeteer-core" ] ||
-  { echo "web-play: $modules/puppeteer-core is missing; run ./test.sh web first" >&2; exit 1; }
+need_site "$dist"
+need_modules
 [ -x build/maze ] || { echo "web-play: build/maze is missing; run ./test.sh web first" >&2; exit 1; }
 
-log=$(mktemp)
-on_exit "rm -f '$log'"
-python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$dist" >"$log" 2>&1 &
-server=$!
-on_exit "stop_process $server"
-port=
-for _ in $(seq 1 100); do
-  port=$(sed -n 's/^Serving HTTP on [0-9.]* port \([0-9]*\).*/\1/p' "$log")
-  [ -n "$port" ] && break
-  sleep 0.05
-done
-[ -n "$port" ] || { echo "web-play: the server for $dist did not start: $(head -n 2 "$log")" >&2; exit 1; }
+serve_dir "$dist"
 url="http://127.0.0.1:$port/index.html"
 
 # play ENGINE RATE SECONDS [WxH]: one line of figures.
 play() {
-  local engine=$1 executable=/usr/bin/chromium
-  [ "$engine" = firefox ] && executable=/usr/bin/firefox-esr
-  /usr/bin/node bench/web/play.js "$modules" "$engine" "$executable" "$url" "$3" "$2" "${4:-}"
+  /usr/bin/node bench/web/play.js "$modules" "$1" "$(browser_of "$1")" "$url" "$3" "$2" "${4:-}"
 }
 
 echo "web-play: $dist, walking"
@@ -76,9 +57,7 @@ window=$(find_window "$game_pid" Form1 100)
 [ -n "$window" ] || { echo "web-play: the native game's window did not show" >&2; exit 1; }
 xdotool windowfocus "$window" 2>/dev/null || true
 sleep 1
-cpu_ticks() { sed 's/^.*) //' "/proc/$game_pid/stat" | awk '{print $12 + $13}'; }
-start_ticks=$(cpu_ticks)
-start_ns=$(date +%s%N)
+start=$(cpu_mark "$game_pid")
 keys=(Right Down Left Up)
 steps=$((seconds * 2))
 for step in $(seq 0 $((steps - 1))); do
@@ -87,11 +66,9 @@ for step in $(seq 0 $((steps - 1))); do
   sleep 0.5
   xdotool keyup "$key"
 done
-end_ticks=$(cpu_ticks)
-end_ns=$(date +%s%N)
+read -r _ native_cpu <<<"$(cpu_shares "$start" "$(cpu_mark "$game_pid")")"
 stop_game "$game_pid"
-native_cpu=$(awk -v t=$((end_ticks - start_ticks)) -v hz="$(getconf CLK_TCK)" \
-  -v ns=$((end_ns - start_ns)) 'BEGIN { printf "%.1f", 100 * t / hz / (ns / 1e9) }')
+native_cpu=$(printf '%.1f' "$native_cpu")
 echo "native    1x  640x480 window: game process CPU $native_cpu %"
 awk -v c="$chromium_cpu" -v f="$firefox_cpu" -v n="$native_cpu" 'BEGIN {
   printf "web-play: page process / native game: chromium %.2fx, firefox %.2fx\n", c / n, f / n }'

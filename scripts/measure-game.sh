@@ -61,6 +61,7 @@ esac
 game=$(cd "$(dirname "$game")" && pwd)/$(basename "$game")
 
 source "$repo/scripts/lib/x11.sh"
+source "$repo/scripts/lib/cpu.sh"
 scratch_dir work
 # The bare loop, built here so that it needs no benchmark build.
 cc -O2 -Wall -Wextra -o "$work/shm-put-loop" "$repo/bench/shm-put-loop.c" -lXext -lX11
@@ -135,15 +136,11 @@ loop_pid=$!
 on_exit "kill $loop_pid 2>/dev/null"
 sleep 1
 
-# utime and stime, in clock ticks, for the whole process (the fields after the name).
-cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
-ticks_per_second=$(getconf CLK_TCK)
-cpu_all() { echo "$(cpu_ticks "$game_pid") $(cpu_ticks "$game_server") $(cpu_ticks "$loop_pid") $(cpu_ticks "$loop_server")"; }
-read -r start_ticks start_game_x start_loop start_loop_x <<<"$(cpu_all)"
-start_time=$(date +%s%N)
+# The game, its X server, the bare loop and its X server.
+measured=("$game_pid" "$game_server" "$loop_pid" "$loop_server")
+start=$(cpu_mark "${measured[@]}")
 sleep "$seconds"
-read -r end_ticks end_game_x end_loop end_loop_x <<<"$(cpu_all)"
-end_time=$(date +%s%N)
+read -r wall cpu game_x loop loop_x <<<"$(cpu_shares "$start" "$(cpu_mark "${measured[@]}")")"
 wait "$loop_pid" || { echo "measure-game: the bare loop failed: $(head -n 3 "$work/loop.err")" >&2; exit 1; }
 
 xdotool key --window "$window" Escape 2>/dev/null || true
@@ -159,19 +156,15 @@ fi
 
 mode=windowed
 [ "$fullscreen" = 0 ] || mode="full screen, scale $scale"
-awk -v cpu=$((end_ticks - start_ticks)) -v hz="$ticks_per_second" \
-  -v game_x=$((end_game_x - start_game_x)) -v loop=$((end_loop - start_loop)) \
-  -v loop_x=$((end_loop_x - start_loop_x)) -v screen="$screen" -v mode="$mode" \
-  -v ns=$((end_time - start_time)) -v busy="$busy" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" \
+awk -v s="$wall" -v cpu="$cpu" -v game_x="$game_x" -v loop="$loop" -v loop_x="$loop_x" \
+  -v screen="$screen" -v mode="$mode" -v busy="$busy" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" \
   'BEGIN {
-    s = ns / 1e9
     printf "measure-game: %.1f s, %d busy processes beside it, load %s\n", s, busy, load
-    printf "measure-game: CPU %.2f %% of one core\n", 100 * cpu / hz / s
-    g = 100 * (cpu + game_x) / hz / s
-    l = 100 * (loop + loop_x) / hz / s
+    printf "measure-game: CPU %.2f %% of one core\n", cpu
+    g = cpu + game_x
+    l = loop + loop_x
     printf "measure-game: screen %s, %s: game %.1f %% + its X %.1f %% = %.1f %%; bare loop %.1f %% + its X %.1f %% = %.1f %%; ratio %.2fx\n",
-      screen, mode, 100 * cpu / hz / s, 100 * game_x / hz / s, g, 100 * loop / hz / s,
-      100 * loop_x / hz / s, l, (l > 0 ? g / l : 0)
+      screen, mode, cpu, game_x, g, loop, loop_x, l, (l > 0 ? g / l : 0)
   }'
 stats=$(grep '^maze: .* ticks in ' "$work/err" || true)
 if [ -z "$stats" ]; then

@@ -43,6 +43,7 @@ fi
 game=$(cd "$(dirname "$game")" && pwd)/$(basename "$game")
 
 source "$repo/scripts/lib/wayland.sh"
+source "$repo/scripts/lib/cpu.sh"
 scratch_dir work
 unset DISPLAY
 start_sway "$size"
@@ -60,16 +61,9 @@ if [ "$fullscreen" = 1 ]; then
 fi
 sleep 1
 
-# utime and stime, in clock ticks, for the whole process (the fields after the name).
-cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
-ticks_per_second=$(getconf CLK_TCK)
-start_game_ticks=$(cpu_ticks "$game_pid")
-start_sway_ticks=$(cpu_ticks "$MAZE_SWAY_PID")
-start_time=$(date +%s%N)
+start=$(cpu_mark "$game_pid" "$MAZE_SWAY_PID")
 sleep "$seconds"
-end_game_ticks=$(cpu_ticks "$game_pid")
-end_sway_ticks=$(cpu_ticks "$MAZE_SWAY_PID")
-end_time=$(date +%s%N)
+read -r wall game_cpu sway_cpu <<<"$(cpu_shares "$start" "$(cpu_mark "$game_pid" "$MAZE_SWAY_PID")")"
 
 wtype -k Escape
 wait_exit "$game_pid" 5
@@ -80,12 +74,9 @@ fi
 
 mode=windowed
 [ "$fullscreen" = 1 ] && mode="full screen"
-awk -v game=$((end_game_ticks - start_game_ticks)) -v sway=$((end_sway_ticks - start_sway_ticks)) \
-  -v hz="$ticks_per_second" -v ns=$((end_time - start_time)) -v size="$size" -v mode="$mode" \
-  'BEGIN {
-    s = ns / 1e9
-    printf "measure-wayland: %.1f s on a %s output, %s\n", s, size, mode
-    printf "measure-wayland: CPU game %.2f %%, compositor %.2f %%, together %.2f %% of one core\n",
-      100 * game / hz / s, 100 * sway / hz / s, 100 * (game + sway) / hz / s
-  }'
+awk -v s="$wall" -v game="$game_cpu" -v sway="$sway_cpu" -v size="$size" -v mode="$mode" 'BEGIN {
+  printf "measure-wayland: %.1f s on a %s output, %s\n", s, size, mode
+  printf "measure-wayland: CPU game %.2f %%, compositor %.2f %%, together %.2f %% of one core\n",
+    game, sway, game + sway
+}'
 grep '^maze: .* ticks in ' "$work/err" || { echo "measure-wayland: the game printed no statistics" >&2; exit 1; }

@@ -8,7 +8,8 @@
 'use strict';
 
 const http = require('http');
-const path = require('path');
+
+const { launch, run } = require('./browser');
 
 const MarkFirstFrame = `
 window.benchFirstFrame = null;
@@ -35,12 +36,7 @@ async function main(args) {
     return 2;
   }
   const [modules, engine, executable, url, settle] = args;
-  const puppeteer = require(path.join(path.resolve(modules), 'puppeteer-core'));
-  const options = engine === 'firefox'
-    ? { browser: 'firefox', executablePath: executable, headless: true }
-    : { browser: 'chrome', executablePath: executable, headless: true,
-        args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'] };
-  const browser = await puppeteer.launch(options);
+  const browser = await launch(modules, engine, executable);
   try {
     const page = await browser.newPage();
     await page.evaluateOnNewDocument(MarkFirstFrame);
@@ -58,5 +54,4 @@ async function main(args) {
   }
 }
 
-main(process.argv.slice(2)).then((status) => { process.exitCode = status; },
-                                 (error) => { console.error(`coldstart.js: ${error.message.split('\n')[0]}`); process.exitCode = 1; });
+run('coldstart.js', main);

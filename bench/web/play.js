@@ -14,7 +14,8 @@
 'use strict';
 
 const fs = require('fs');
-const path = require('path');
+
+const { launch, run } = require('./browser');
 
 // Counts the animation frames that showed a new picture: a frame in which the canvas was
 // drawn (putImageData) since the frame before. Installed before the
@@ -100,12 +101,7 @@ async function main(args) {
     console.error('play.js: only Chromium can be throttled (DevTools CPU throttling)');
     return 2;
   }
-  const puppeteer = require(path.join(path.resolve(modules), 'puppeteer-core'));
-  const options = engine === 'firefox'
-    ? { browser: 'firefox', executablePath: executable, headless: true }
-    : { browser: 'chrome', executablePath: executable, headless: true,
-        args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'] };
-  const browser = await puppeteer.launch(options);
+  const browser = await launch(modules, engine, executable);
   try {
     const page = await browser.newPage();
     await page.evaluateOnNewDocument(CountFrames);
@@ -158,5 +154,4 @@ async function main(args) {
   }
 }
 
-main(process.argv.slice(2)).then((status) => { process.exitCode = status; },
-                                 (error) => { console.error(`play.js: ${error.message.split('\n')[0]}`); process.exitCode = 1; });
+run('play.js', main);

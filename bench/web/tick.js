@@ -5,7 +5,7 @@
 // Usage: node tick.js NODE_MODULES_DIR chromium|firefox EXECUTABLE URL RUNS
 'use strict';
 
-const path = require('path');
+const { launch, run } = require('./browser');
 
 async function main(args) {
   if (args.length !== 5) {
@@ -13,14 +13,9 @@ async function main(args) {
     return 2;
   }
   const [modules, engine, executable, url, runs] = args;
-  const puppeteer = require(path.join(path.resolve(modules), 'puppeteer-core'));
-  const options = engine === 'firefox'
-    ? { browser: 'firefox', executablePath: executable, headless: true }
-    : { browser: 'chrome', executablePath: executable, headless: true,
-        args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'] };
   let browser;
   try {
-    browser = await puppeteer.launch(options);
+    browser = await launch(modules, engine, executable);
   } catch (error) {
     console.error(`${engine}: ${executable} could not be started: ${error.message.split('\n')[0]}`);
     return 1;
@@ -38,5 +33,4 @@ async function main(args) {
   }
 }
 
-main(process.argv.slice(2)).then((status) => { process.exitCode = status; },
-                                 (error) => { console.error(error.message); process.exitCode = 1; });
+run('tick.js', main);

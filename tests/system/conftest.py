@@ -2,27 +2,26 @@
 scratch folder, a private X display with or without a window manager, and the running game.
 The arm64 checks' own fixtures are in arm64/conftest.py."""
 import shutil
-import sys
+import subprocess
 import tempfile
 from pathlib import Path
 
 import pytest
 
-from harness import processes, x11
-from harness.builds import REPO, folder_option
-from harness.game import Game
+from harness import x11
+from harness.builds import REPO, add_path_options, folder_fixture, program_fixture
+from harness.displays import display_fixtures
+from harness.game import Games
+from harness.outcomes import check_failed
 
 
 def pytest_addoption(parser):
-    group = parser.getgroup("maze", "the builds the system checks run")
-    group.addoption("--build", default=None, metavar="DIR",
-                    help="the x86-64 build folder (default: build/ in the repository)")
-    group.addoption("--arm64-build", default=None, metavar="DIR",
-                    help="the arm64 cross build folder (default: build-arm64/)")
-    group.addoption("--arm64-deb", default=None, metavar="FILE",
-                    help="the arm64 Debian package under test")
-    group.addoption("--arm64-deb-again", default=None, metavar="FILE",
-                    help="the same package made a second time, for its bytes")
+    add_path_options(
+        parser, "maze", "the builds the system checks run",
+        ("--build", "DIR", "the x86-64 build folder (default: build/ in the repository)"),
+        ("--arm64-build", "DIR", "the arm64 cross build folder (default: build-arm64/)"),
+        ("--arm64-deb", "FILE", "the arm64 Debian package under test"),
+        ("--arm64-deb-again", "FILE", "the same package made a second time, for its bytes"))
 
 
 @pytest.hookimpl(tryfirst=True)
@@ -51,11 +50,6 @@ def pytest_runtest_makereport(item, call):
         item.config._maze_failed = True
 
 
-def check_failed(request):
-    return any(getattr(request.node, f"report_{when}", None) is not None
-               and getattr(request.node, f"report_{when}").failed for when in ("setup", "call"))
-
-
 def pytest_terminal_summary(terminalreporter, config):
     basetemp = getattr(config, "_maze_basetemp", None)
     if basetemp is not None and getattr(config, "_maze_failed", False):
@@ -79,10 +73,16 @@ def repo():
     return REPO
 
 
+# The x86-64 build folder, and its game.
+build_dir = folder_fixture("--build", "build")
+maze = program_fixture("maze")
+
+
 @pytest.fixture(scope="session")
-def build_dir(pytestconfig):
-    """The x86-64 build folder (--build)."""
-    return folder_option(pytestconfig, "--build", "build")
+def version(repo):
+    """The version this tree builds and its programs print (scripts/project-version.sh)."""
+    return subprocess.run([str(repo / "scripts/project-version.sh")], cwd=repo,
+                          capture_output=True, text=True, check=True).stdout.strip()
 
 
 @pytest.fixture
@@ -91,27 +91,9 @@ def scratch(tmp_path):
     return tmp_path
 
 
-@pytest.fixture(scope="session")
-def x_display(tmp_path_factory):
-    """A private Xvfb for the whole run, on the first free display number from 90 on."""
-    log_dir = tmp_path_factory.mktemp("xvfb")
-    try:
-        display, server = x11.start_xvfb(log_dir)
-    except RuntimeError as error:
-        pytest.fail(str(error))
-    yield display
-    processes.stop(server)
-
-
-@pytest.fixture(scope="session")
-def desktop(x_display, tmp_path_factory):
-    """The private display with a window manager on it (evilwm), as a person's desktop has."""
-    try:
-        wm = x11.start_window_manager(x_display, tmp_path_factory.mktemp("wm"))
-    except RuntimeError as error:
-        pytest.fail(str(error))
-    yield x_display
-    processes.stop(wm)
+# A private Xvfb for the whole run, on the first free display number from 90 on; and the same
+# display with a window manager on it (evilwm), as a person's desktop has.
+x_display, desktop = display_fixtures("session", x11.SCREEN, "x_display")
 
 
 @pytest.fixture
@@ -127,23 +109,6 @@ def start_game(request, desktop, game_folder):
     """start_game(COMMAND, folder=None, env=None): the game started on the desktop, in
     game_folder unless told; returns a Game. Whatever the check leaves running is killed
     afterwards, and the game's standard error is shown when the check failed."""
-    games = []
-
-    def start(command, folder=None, env=None):
-        game = Game(command, folder or game_folder, desktop, env)
-        games.append(game)
-        return game
-
-    yield start
-    failed = check_failed(request)
-    for game in games:
-        left_running = game.running()
-        game.kill()
-        if failed:
-            print(f"game {' '.join(map(str, game.command))} "
-                  f"({'killed' if left_running else f'status {game.process.returncode}'}); "
-                  f"its standard error:\n{game.log(40)}", file=sys.stderr)
-        try:
-            game.window_gone()
-        except AssertionError as error:
-            print(f"warning: {error}", file=sys.stderr)
+    games = Games(game_folder, desktop)
+    yield games.start
+    games.finish(check_failed(request))

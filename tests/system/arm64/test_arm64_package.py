@@ -22,11 +22,6 @@ def depends(deb):
     return [name for name in names if name]
 
 
-@pytest.fixture(scope="module")
-def version(repo):
-    return subprocess.run([str(repo / "scripts/project-version.sh")], capture_output=True,
-                          text=True, check=True).stdout.strip()
-
 
 def test_the_package_is_named_for_its_version_and_arm64(arm64_deb, version):
     assert arm64_deb.name == f"maze_{version}_arm64.deb"

@@ -1,8 +1,8 @@
-"""The Linux game's fixtures: the build's programs (--build), empty folders, and the game
-started on a bare X server with its window found."""
+"""The Linux game's fixtures: the build's programs (--build; maze is the root conftest's),
+empty folders, and the game started on a bare X server with its window found."""
 import pytest
 
-from harness.builds import built_program
+from harness.builds import program_fixture
 from harness.game_scenes import WINDOW_TIMEOUT
 
 
@@ -14,19 +14,8 @@ def desktop(x_display):
     return x_display
 
 
-@pytest.fixture(scope="session")
-def maze(build_dir):
-    return built_program(build_dir, "maze")
-
-
-@pytest.fixture(scope="session")
-def capture(build_dir):
-    return built_program(build_dir, "maze-capture")
-
-
-@pytest.fixture(scope="session")
-def send_close(build_dir):
-    return built_program(build_dir, "send-close")
+capture = program_fixture("maze-capture")
+send_close = program_fixture("send-close")
 
 
 @pytest.fixture

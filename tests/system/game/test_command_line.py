@@ -26,11 +26,6 @@ def run(command, cwd, env=None, stdout=subprocess.PIPE, timeout=10):
                           text=True, timeout=timeout, check=False)
 
 
-@pytest.fixture(scope="session")
-def version(repo):
-    return subprocess.run([str(repo / "scripts/project-version.sh")], capture_output=True,
-                          text=True, check=True).stdout.strip()
-
 
 @pytest.fixture
 def bad_arguments_run(maze, desktop, bare_folder):

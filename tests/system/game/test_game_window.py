@@ -2,11 +2,12 @@
 still, the arrow keys, Esc, a window resized by hand, and the close box."""
 import time
 
-from harness.frames import CORRIDOR_LEFT_OF_START, Region, differing_pixels
+from harness.frames import (CORRIDOR_LEFT_OF_START, Region, corridor_changes,
+                            differing_pixels)
 from harness.game_scenes import (clipped, crop, drawn_shot, frame_region, has_icon_48,
                                  last_sample, not_black, scene_difference, scene_matches,
                                  visible_shot)
-from harness.waits import wait_until, watch
+from harness.waits import wait_until
 
 RESIZED = (1000, 700)
 
@@ -28,9 +29,7 @@ def test_it_has_the_players_figure_as_a_48_by_48_icon(game_window):
 
 def test_without_keys_the_corridor_left_of_the_player_stays(game_window):
     game, window = game_window()
-    first = drawn_shot(game, window)
-    shots = watch(0.5, lambda: game.display.screenshot_rgb(window), interval=0.1)
-    changed = [differing_pixels(first, shot, region=CORRIDOR_LEFT_OF_START) for shot in shots]
+    changed = corridor_changes(game.display, window, drawn_shot(game, window), 0.5, 0.1)
     assert max(changed) == 0, f"pixels changed in the corridor, shot by shot: {changed}"
 
 

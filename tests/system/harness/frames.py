@@ -3,6 +3,8 @@ exactly: the same sources draw the same pixels on every processor."""
 import subprocess
 from dataclasses import dataclass
 
+from harness.waits import watch
+
 WIDTH = 640
 HEIGHT = 480
 PIXELS = WIDTH * HEIGHT
@@ -56,3 +58,10 @@ def with_pixel(frame, x, y, rgb, width=WIDTH):
     offset = (y * width + x) * 3
     changed[offset:offset + 3] = bytes(rgb)
     return bytes(changed)
+
+
+def corridor_changes(display, window, first, seconds, interval):
+    """For each shot of `window` taken over `seconds`, the pixels of the corridor left of the
+    start that differ from the frame `first`: with no key held, each must be 0."""
+    shots = watch(seconds, lambda: display.screenshot_rgb(window), interval=interval)
+    return [differing_pixels(first, shot, region=CORRIDOR_LEFT_OF_START) for shot in shots]

@@ -2,6 +2,7 @@
 status read. A check ends the game itself when its end is under test; the fixture that
 started it kills whatever is left and reports its log when the check failed."""
 import subprocess
+import sys
 import time
 
 from harness import processes
@@ -78,3 +79,41 @@ class Game:
         goes when the server notices), so the next check finds only its own."""
         wait_until(lambda: not self.display.windows(title, pid=self.window_pid, visible=False),
                    timeout, f"window {title} of pid {self.pid} is gone")
+
+
+class Games:
+    """The games one check started on one display: start() each; finish() kills whatever is
+    left, shows each one's standard error when the check failed, and waits until the server
+    has dropped its windows (those titled `titles`), so that the next check finds only its
+    own. A Wayland compositor has no X windows to wait for."""
+
+    def __init__(self, folder, display, titles=(TITLE,), gone_timeout=5):
+        self.folder = folder
+        self.display = display
+        self.titles = titles
+        self.gone_timeout = gone_timeout
+        self.games = []
+
+    def start(self, command, folder=None, env=None):
+        """COMMAND started in `folder` (the Games' own unless told); returns its Game."""
+        game = Game(command, folder or self.folder, self.display, env,
+                    name=f"game{len(self.games) + 1}")
+        self.games.append(game)
+        return game
+
+    def finish(self, failed):
+        for game in self.games:
+            left_running = game.running()
+            game.kill()
+            if failed:
+                print(f"game {' '.join(map(str, game.command))} "
+                      f"({'killed' if left_running else f'status {game.process.returncode}'}); "
+                      f"its standard error:\n{game.log(40)}", file=sys.stderr)
+        if not hasattr(self.display, "windows"):
+            return
+        for game in self.games:
+            for title in self.titles:
+                try:
+                    game.window_gone(self.gone_timeout, title)
+                except AssertionError as error:
+                    print(f"warning: {error}", file=sys.stderr)

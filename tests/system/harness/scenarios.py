@@ -2,7 +2,7 @@
 walks. A scenario is what maze-capture replays: ticks, a key script, a level."""
 import random
 import re
-from dataclasses import dataclass
+from dataclasses import dataclass, replace
 
 
 @dataclass(frozen=True)
@@ -34,6 +34,14 @@ SCENARIOS = [
     Scenario("level 2, down 30 then right 40", 70, "D*30,R*40", 2),
     Scenario("a 2000-tick walk", 2000, "R*200,D*300,L*400,U*300,DL*200,-*600", 1),
     Scenario("level 2, a 2000-tick walk", 2000, "L*300,U*300,R*400,DR*200,D*200,-*600", 2),
+]
+
+# The Windows build's comparisons: the first five under the names its checks have always had,
+# and level 2 after 30 ticks of left.
+WINDOWS_SCENARIOS = [
+    *(replace(scenario, label=label) for label, scenario in
+      zip(["opening", "right-40", "up-60-left-60", "idle-600", "walk-past-wall"], SCENARIOS)),
+    Scenario("level-2", 60, "L*30", 2),
 ]
 
 KEY_SETS = ["-", "U", "D", "L", "R", "UL", "UR", "DL", "DR"]

@@ -1,42 +1,9 @@
-"""Games started on any display (an X server of a given size, a Wayland compositor), ended
-and reported by the fixture that started them; and maze-capture's reference frames."""
+"""The screens' frames: maze-capture's reference frames, a window's client size waited for,
+and a screen shot once it has settled."""
 import subprocess
-import sys
 
 from harness.screens_images import picture_of
-from harness.game import Game
 from harness.waits import WaitTimeout, wait_until
-
-
-def check_failed(request):
-    """Whether the check failed so far (the shared conftest records each phase's report on
-    the test; a conftest is no module to import from)."""
-    return any(getattr(getattr(request.node, f"report_{when}", None), "failed", False)
-               for when in ("setup", "call"))
-
-
-class Games:
-    """The games a check started: start() each; finish() kills whatever is left and, when the
-    check failed, shows each one's standard error."""
-
-    def __init__(self, folder, display):
-        self.folder = folder
-        self.display = display
-        self.games = []
-
-    def start(self, command, env=None):
-        game = Game(command, self.folder, self.display, env, name=f"game{len(self.games) + 1}")
-        self.games.append(game)
-        return game
-
-    def finish(self, failed):
-        for game in self.games:
-            left_running = game.running()
-            game.kill()
-            if failed:
-                print(f"game {' '.join(map(str, game.command))} "
-                      f"({'killed' if left_running else f'status {game.process.returncode}'}); "
-                      f"its standard error:\n{game.log(40)}", file=sys.stderr)
 
 
 def capture_frame(capture, folder, name, *args):

@@ -2,6 +2,7 @@
 a check sees it: started, its ticks waited for, its player's place, keys, touches and Esc.
 Every wait polls with a deadline (harness.waits) and fails the check naming what it awaited."""
 import shutil
+from contextlib import contextmanager
 
 from harness.waits import wait_until
 
@@ -140,6 +141,15 @@ class Page:
         self.cdp("Input.dispatchTouchEvent", {
             "type": kind, "touchPoints": [{"x": x, "y": y, "id": i} for i, (x, y) in points]})
         self.fingers = [] if kind == "touchEnd" else points
+
+    @contextmanager
+    def finger_on(self, place, ticks):
+        """One finger put down on `place` and held for `ticks` ticks before the block, and
+        lifted after it."""
+        self.touch("touchStart", [(1, place)])
+        self.wait_ticks(ticks)
+        yield self
+        self.lift_fingers()
 
     def lift_fingers(self):
         """Every finger still down lifted (a lift with none down is an error to Chromium)."""

@@ -83,10 +83,11 @@ def display_taken(number):
     return f"@/tmp/.X11-unix/X{number}\n" in sockets
 
 
-def start_xvfb(log_dir, extra_args=(), tries=10):
+def start_xvfb(log_dir, extra_args=(), tries=10, screen=SCREEN):
     """A private Xvfb on the first free display number from 90 on; returns (Display, process).
-    Arguments go to Xvfb (such as "-extension", "MIT-SHM" to leave one out). Another server
-    may take the number between the look and the start: then the next one is tried."""
+    `screen` is its size, "WIDTHxHEIGHTxDEPTH"; arguments go to Xvfb (such as "-extension",
+    "MIT-SHM" to leave one out). Another server may take the number between the look and the
+    start: then the next one is tried."""
     missing = [tool for tool in ("Xvfb", "xdpyinfo", "xdotool") if not shutil.which(tool)]
     if missing:
         raise RuntimeError(f"xvfb: not installed: {' '.join(missing)} "
@@ -98,7 +99,7 @@ def start_xvfb(log_dir, extra_args=(), tries=10):
         display = Display(f":{number}")
         # -noreset: a server that resets when its last client leaves drops what a check put
         # on the root window, and refuses the next client for the moment the reset takes.
-        server = processes.start(["Xvfb", display.name, "-screen", "0", SCREEN,
+        server = processes.start(["Xvfb", display.name, "-screen", "0", screen,
                                   "-nolisten", "tcp", "-noreset", *extra_args], log_dir, "xvfb")
         try:
             wait_until(lambda: display.is_up() or not processes.is_running(server), 10,

@@ -5,26 +5,19 @@ import shutil
 
 import pytest
 
-from harness.builds import file_option
+from harness.builds import add_path_options, file_fixture
 from harness.game_scenes import WINDOW_TIMEOUT, capture_frame
 
 
 def pytest_addoption(parser):
-    group = parser.getgroup("installed", "the installed game under test")
-    group.addoption("--installed-maze", default=None, metavar="PATH",
-                    help="the installed program (prefix/bin/maze, usr/games/maze)")
-    group.addoption("--installed-capture", default=None, metavar="PATH",
-                    help="the maze-capture built from the same sources")
+    add_path_options(
+        parser, "installed", "the installed game under test",
+        ("--installed-maze", "PATH", "the installed program (prefix/bin/maze, usr/games/maze)"),
+        ("--installed-capture", "PATH", "the maze-capture built from the same sources"))
 
 
-@pytest.fixture(scope="session")
-def installed_maze(pytestconfig):
-    return file_option(pytestconfig, "--installed-maze")
-
-
-@pytest.fixture(scope="session")
-def installed_capture(pytestconfig):
-    return file_option(pytestconfig, "--installed-capture")
+installed_maze = file_fixture("--installed-maze")
+installed_capture = file_fixture("--installed-capture")
 
 
 @pytest.fixture(scope="session")

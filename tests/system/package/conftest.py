@@ -7,7 +7,7 @@ from dataclasses import dataclass
 
 import pytest
 
-from harness.builds import folder_option
+from harness.builds import add_path_options, folder_fixture
 
 # Without these the stage cannot do its work: their absence fails every check loudly.
 TOOLS = ["desktop-file-validate", "appstreamcli", "lintian", "dpkg-deb", "dpkg-shlibdeps",
@@ -15,11 +15,11 @@ TOOLS = ["desktop-file-validate", "appstreamcli", "lintian", "dpkg-deb", "dpkg-s
 
 
 def pytest_addoption(parser):
-    group = parser.getgroup("package", "the package stage's build and install")
-    group.addoption("--package-build", default=None, metavar="DIR",
-                    help="the build folder to install and package (default: build-package/)")
-    group.addoption("--package-prefix", default=None, metavar="DIR",
-                    help="the new folder to install into (default: a scratch folder)")
+    add_path_options(
+        parser, "package", "the package stage's build and install",
+        ("--package-build", "DIR",
+         "the build folder to install and package (default: build-package/)"),
+        ("--package-prefix", "DIR", "the new folder to install into (default: a scratch folder)"))
 
 
 @pytest.fixture(scope="session", autouse=True)
@@ -30,9 +30,7 @@ def package_tools():
                     "package stage installs them)")
 
 
-@pytest.fixture(scope="session")
-def package_build(pytestconfig):
-    return folder_option(pytestconfig, "--package-build", "build-package")
+package_build = folder_fixture("--package-build", "build-package")
 
 
 @dataclass(frozen=True)

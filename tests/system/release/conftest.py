@@ -14,17 +14,17 @@ from pathlib import Path
 
 import pytest
 
-from harness.release_runs import WEB_FOLDER, WINDOWS_FOLDER, output, run_logged, source_info
+from harness.builds import add_path_options
+from harness.release_runs import WEB_FOLDER, WINDOWS_FOLDER, run_logged, source_info
 
 STALE_SOURCE = "util/UUtils.cpp"
 STALE_SYMBOL = "MazeStaleObjectProbe"
 
 
 def pytest_addoption(parser):
-    group = parser.getgroup("release", "the release checks")
-    group.addoption("--release-work", default=None, metavar="DIR",
-                    help="the folder the releases and the unpacked files are made in, kept "
-                         "(default: a scratch folder)")
+    add_path_options(parser, "release", "the release checks",
+                     ("--release-work", "DIR", "the folder the releases and the unpacked files "
+                                               "are made in, kept (default: a scratch folder)"))
 
 
 @dataclass(frozen=True)
@@ -63,11 +63,6 @@ class Release:
     """One made release: its run and the VERSION folder it wrote."""
     run: object
     folder: Path
-
-
-@pytest.fixture(scope="session")
-def version(repo):
-    return output([repo / "scripts/project-version.sh"], cwd=repo)
 
 
 @pytest.fixture(scope="session")

@@ -5,16 +5,13 @@ import shutil
 
 import pytest
 
-from harness import processes, x11
 from harness.builds import built_program
-from harness.screens_games import Games, capture_frame, check_failed
+from harness.displays import display_fixtures
+from harness.game import Games
+from harness.outcomes import check_failed
+from harness.screens_games import capture_frame
 
 SCREEN_4K = "3840x2160x24"
-
-
-@pytest.fixture(scope="session")
-def maze(build_dir):
-    return built_program(build_dir, "maze")
 
 
 @pytest.fixture(scope="session")
@@ -32,29 +29,10 @@ def reference_frames(build_dir, repo, tmp_path_factory):
     return reference
 
 
-@pytest.fixture(scope="module")
-def screen_4k(tmp_path_factory):
-    """A private 3840 x 2160 Xvfb with no window manager. -noreset: with no client connected
-    between xrdb and the game, Xvfb would reset and forget the resource database."""
-    log_dir = tmp_path_factory.mktemp("xvfb-4k")
-    try:
-        # The later -screen replaces start_xvfb's own size.
-        display, server = x11.start_xvfb(log_dir, ("-screen", "0", SCREEN_4K, "-noreset"))
-    except RuntimeError as error:
-        pytest.fail(str(error))
-    yield display
-    processes.stop(server)
-
-
-@pytest.fixture(scope="module")
-def desktop_4k(screen_4k, tmp_path_factory):
-    """The 3840 x 2160 display with a window manager (full screen is its to grant)."""
-    try:
-        wm = x11.start_window_manager(screen_4k, tmp_path_factory.mktemp("wm-4k"))
-    except RuntimeError as error:
-        pytest.fail(str(error))
-    yield screen_4k
-    processes.stop(wm)
+# A private 3840 x 2160 Xvfb with no window manager (with -noreset, as every private one:
+# with no client connected between xrdb and the game, Xvfb would reset and forget the
+# resource database); and the same display with a window manager (full screen is its to grant).
+screen_4k, desktop_4k = display_fixtures("module", SCREEN_4K, "screen_4k")
 
 
 @pytest.fixture
@@ -65,15 +43,9 @@ def launch_game(request, game_folder):
 
     def launch(display, command, env=None):
         games = started.setdefault(id(display), Games(game_folder, display))
-        return games.start(command, env)
+        return games.start(command, env=env)
 
     yield launch
     failed = check_failed(request)
     for games in started.values():
         games.finish(failed)
-        for game in games.games:
-            if hasattr(games.display, "windows"):
-                try:
-                    game.window_gone()
-                except AssertionError as error:
-                    print(f"warning: {error}")

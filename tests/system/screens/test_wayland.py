@@ -64,8 +64,13 @@ def window_shot(sway, scratch, name):
     return picture_of(sway.shot(scratch / f"{name}.png", sway.geometry()))
 
 
-def shows_scene(reference):
-    return lambda picture: scene_difference(picture, reference) <= FIGURE_PIXELS
+def window_difference(sway, scratch, name, reference, what):
+    """The pixels the window's picture differs from `reference` by, once it shows it (what
+    it showed last, when it does not within 3 s)."""
+    shot = settled_shot(lambda: window_shot(sway, scratch, name),
+                        lambda picture: scene_difference(picture, reference) <= FIGURE_PIXELS, 3,
+                        what)
+    return scene_difference(shot, reference)
 
 
 @pytest.fixture(params=DRIVERS)
@@ -115,10 +120,9 @@ def test_the_window_appears_at_640_by_480(sway, any_driver_game):
 
 
 def test_it_shows_the_frame_maze_capture_draws(sway, any_driver_game, scratch, reference_frames):
-    still = reference_frames(*STILL)
-    shot = settled_shot(lambda: window_shot(sway, scratch, "still"), shows_scene(still), 3,
-                        "the window shows the scene")
-    assert scene_difference(shot, still) <= FIGURE_PIXELS
+    difference = window_difference(sway, scratch, "still", reference_frames(*STILL),
+                                   "the window shows the scene")
+    assert difference <= FIGURE_PIXELS
 
 
 def test_esc_ends_the_game_with_status_0(sway, launch_game, maze):
@@ -128,10 +132,9 @@ def test_esc_ends_the_game_with_status_0(sway, launch_game, maze):
 
 
 def test_holding_up_walks_the_player_up_to_the_wall(sway, walked_up, scratch, reference_frames):
-    up = reference_frames(*UP)
-    shot = settled_shot(lambda: window_shot(sway, scratch, "up"), shows_scene(up), 3,
-                        "the window shows the player at the wall")
-    assert scene_difference(shot, up) <= FIGURE_PIXELS
+    difference = window_difference(sway, scratch, "up", reference_frames(*UP),
+                                   "the window shows the player at the wall")
+    assert difference <= FIGURE_PIXELS
 
 
 def test_f11_makes_the_window_full_screen(sway, full_screen):
@@ -158,10 +161,9 @@ def test_f11_again_gives_the_640_by_480_window(sway, back_in_a_window):
 
 
 def test_showing_the_frame_1_to_1(sway, back_in_a_window, scratch, reference_frames):
-    up = reference_frames(*UP)
-    shot = settled_shot(lambda: window_shot(sway, scratch, "back"), shows_scene(up), 3,
-                        "the window shows the frame 1:1")
-    assert scene_difference(shot, up) <= FIGURE_PIXELS
+    difference = window_difference(sway, scratch, "back", reference_frames(*UP),
+                                   "the window shows the frame 1:1")
+    assert difference <= FIGURE_PIXELS
 
 
 def test_releasing_esc_ends_the_game_with_status_0(sway, back_in_a_window, note):

@@ -2,7 +2,7 @@
 memory bound is given only where it measures the program's own (not under sanitizers)."""
 import pytest
 
-from harness.builds import built_program
+from harness.builds import program_fixture
 
 
 def pytest_addoption(parser):
@@ -17,6 +17,4 @@ def max_peak_kb(pytestconfig):
     return pytestconfig.getoption("--sheets-max-peak-kb")
 
 
-@pytest.fixture(scope="session")
-def capture(build_dir):
-    return built_program(build_dir, "maze-capture")
+capture = program_fixture("maze-capture")

@@ -7,11 +7,14 @@ import shutil
 import subprocess
 import sys
 import threading
+from pathlib import Path
 
 import pytest
 
 from harness import processes
-from harness.builds import REPO, built_program, folder_option
+from harness.builds import (REPO, add_path_options, built_program, folder_fixture,
+                            folder_holding, installed_tool)
+from harness.outcomes import check_failed
 from harness.web_browser import FAKE_GAMEPADS, Page, start_chromium
 from harness.web_site import BROWSER_SCENARIOS, Server, read_png_rgba, scenario_url
 
@@ -21,38 +24,30 @@ CORRUPT_SHEET = b"BM" + b"\x07" * 60
 
 
 def pytest_addoption(parser):
-    group = parser.getgroup("web", "the browser build under test")
-    group.addoption("--web-site", default=None, metavar="DIR",
-                    help="the built site (default: dist/web/; the release's unpacked web zip)")
-    group.addoption("--web-assets", default=None, metavar="DIR",
-                    help="the assets maze-capture draws from (default: assets/)")
-    group.addoption("--web-node-modules", default=None, metavar="DIR",
-                    help="node_modules holding puppeteer-core (default: build-web/npm/node_modules)")
-    group.addoption("--web-zip", default=None, metavar="FILE",
-                    help="the zip for static hosts, which must hold exactly the site's files "
-                         "(dist/maze-web.zip; its check is skipped without it)")
+    add_path_options(
+        parser, "web", "the browser build under test",
+        ("--web-site", "DIR", "the built site (default: dist/web/; the release's unpacked web zip)"),
+        ("--web-assets", "DIR", "the assets maze-capture draws from (default: assets/)"),
+        ("--web-node-modules", "DIR",
+         "node_modules holding puppeteer-core (default: build-web/npm/node_modules)"),
+        ("--web-zip", "FILE", "the zip for static hosts, which must hold exactly the site's files "
+                              "(dist/maze-web.zip; its check is skipped without it)"))
 
 
 @pytest.fixture(scope="session")
 def web_site(pytestconfig):
     """The site under test (--web-site), as built; never written to."""
-    site = folder_option(pytestconfig, "--web-site", "dist/web")
-    if not (site / "index.html").is_file():
-        pytest.fail(f"--web-site: no index.html in {site} (scripts/build-web.sh builds the site)")
-    return site
+    return folder_holding(pytestconfig, "--web-site", "dist/web", "index.html",
+                          "scripts/build-web.sh builds the site")
 
 
-@pytest.fixture(scope="session")
-def web_assets(pytestconfig):
-    return folder_option(pytestconfig, "--web-assets", "assets")
+web_assets = folder_fixture("--web-assets", "assets")
 
 
 @pytest.fixture(scope="session")
 def node_modules(pytestconfig):
-    modules = folder_option(pytestconfig, "--web-node-modules", "build-web/npm/node_modules")
-    if not (modules / "puppeteer-core").is_dir():
-        pytest.fail(f"--web-node-modules: no puppeteer-core in {modules} (the web stage's npm ci)")
-    return modules
+    return folder_holding(pytestconfig, "--web-node-modules", "build-web/npm/node_modules",
+                          "puppeteer-core", "the web stage's npm ci", holds=Path.is_dir)
 
 
 @pytest.fixture(scope="session")
@@ -152,9 +147,7 @@ def chromium(request, chromium_driver):
     and what it showed are reported."""
     page = Page(chromium_driver)
     yield page
-    # The root conftest records each phase's report on the test.
-    if any(getattr(request.node, f"report_{when}", None) is not None and
-           getattr(request.node, f"report_{when}").failed for when in ("setup", "call")):
+    if check_failed(request):
         try:
             shown = page.js("return (document.getElementById('help') || {}).textContent")
             print(f"chromium was at {chromium_driver.current_url}; #help: {shown!r}",
@@ -181,10 +174,7 @@ def with_controller(chromium):
 
 @pytest.fixture(scope="session")
 def firefox():
-    program = shutil.which("firefox-esr")
-    if program is None:
-        pytest.fail("firefox-esr is not installed (apt-get install firefox-esr)")
-    return program
+    return installed_tool("firefox-esr", "firefox-esr")
 
 
 def node_failure(name, status, stderr):

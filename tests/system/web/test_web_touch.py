@@ -48,10 +48,8 @@ def test_lifting_the_finger_stops_the_player(walked_right):
 @pytest.fixture
 def walking_down(pad_game):
     """A finger down on the down arrow, walking (from the start the way down is open)."""
-    pad_game.touch("touchStart", [(1, pad_game.down)])
-    pad_game.wait_ticks(5)
-    yield pad_game
-    pad_game.lift_fingers()
+    with pad_game.finger_on(pad_game.down, 5):
+        yield pad_game
 
 
 def test_a_finger_slid_from_the_down_arrow_onto_the_right_arrow_presses_nothing(walking_down):
@@ -108,10 +106,8 @@ def test_the_pad_does_not_scroll_the_page(pad_game):
 
 @pytest.fixture
 def finger_on_end(pad_game):
-    pad_game.touch("touchStart", [(1, pad_game.end)])
-    pad_game.wait_ticks(3)
-    yield pad_game
-    pad_game.lift_fingers()
+    with pad_game.finger_on(pad_game.end, 3):
+        yield pad_game
 
 
 def test_a_finger_on_the_end_button_does_not_end_the_game_yet(finger_on_end):

@@ -6,23 +6,22 @@ Given only a zip and the native build (as the release checks its own zip), maze.
 zip's and the checks that need the cross build's maze-capture.exe are skipped."""
 import shutil
 import subprocess
-import sys
 import zipfile
 
 import pytest
 
-from harness.builds import REPO, built_program, file_option
-from harness.game import Game
+from harness.builds import add_path_options, built_program, file_option
+from harness.game import Games
+from harness.outcomes import check_failed
 from harness.windows_wine import BOX, FORM, ZIP_FOLDER, Wine
 
 
 def pytest_addoption(parser):
-    group = parser.getgroup("windows", "the Windows build under test")
-    group.addoption("--windows-build", default=None, metavar="DIR",
-                    help="the mingw-w64 cross build folder (maze.exe, maze-capture.exe); "
-                         "without it maze.exe is the zip's and the captures are skipped")
-    group.addoption("--windows-zip", default=None, metavar="FILE",
-                    help="the zip a release ships (maze-windows-x86_64.zip)")
+    add_path_options(
+        parser, "windows", "the Windows build under test",
+        ("--windows-build", "DIR", "the mingw-w64 cross build folder (maze.exe, maze-capture.exe); "
+                                   "without it maze.exe is the zip's and the captures are skipped"),
+        ("--windows-zip", "FILE", "the zip a release ships (maze-windows-x86_64.zip)"))
 
 
 @pytest.fixture(scope="session")
@@ -81,11 +80,6 @@ def native(build_dir):
     return lambda name: built_program(build_dir, name)
 
 
-@pytest.fixture(scope="session")
-def version(repo):
-    return subprocess.run([str(repo / "scripts/project-version.sh")], capture_output=True,
-                          text=True, check=True).stdout.strip()
-
 
 @pytest.fixture(scope="session")
 def wine(windows_build, x_display, tmp_path_factory):
@@ -110,33 +104,13 @@ def start_wine(request, wine, game_folder):
     game_folder unless told; returns a Game (its pid the Windows program's own, whose status
     is the program's). Whatever the check leaves running is killed, its standard error shown
     when the check failed, and its windows waited out so the next check finds only its own."""
-    games = []
+    games = Games(game_folder, wine.display, titles=(FORM, BOX), gone_timeout=10)
 
     def start(exe, *args, folder=None, **env):
-        game = Game(["wine", str(exe), *map(str, args)], folder or game_folder, wine.display,
-                    wine.env(**env))
-        games.append(game)
-        return game
+        return games.start(["wine", str(exe), *map(str, args)], folder, wine.env(**env))
 
     yield start
-    failed = shared_conftest(request).check_failed(request)
-    for game in games:
-        left_running = game.running()
-        game.kill()
-        if failed:
-            print(f"{' '.join(game.command)} "
-                  f"({'killed' if left_running else f'status {game.process.returncode}'}); "
-                  f"its standard error:\n{game.log(40)}", file=sys.stderr)
-        for title in (FORM, BOX):
-            try:
-                game.window_gone(10, title)
-            except AssertionError as error:
-                print(f"warning: {error}", file=sys.stderr)
-
-
-def shared_conftest(request):
-    """tests/system/conftest.py as pytest loaded it (its helpers, such as check_failed)."""
-    return request.config.pluginmanager.get_plugin(str(REPO / "tests/system/conftest.py"))
+    games.finish(check_failed(request))
 
 
 @pytest.fixture

@@ -9,19 +9,10 @@ import pytest
 
 from harness.frames import read_png_rgb
 from harness.windows_frames import frame_diff, rgb_file, rolled_right
-from harness.scenarios import Scenario
+from harness.scenarios import WINDOWS_SCENARIOS
 from harness.windows_wine import CAPTURE_TIMEOUT, unix_text
 
 CAPTURES = "maze-capture.exe against maze-capture (frame-diff's line)"
-# Labels as test ids, the scenarios the Windows build has always been compared on.
-WINDOWS_SCENARIOS = [
-    Scenario("opening", 1, "", 1),
-    Scenario("right-40", 40, "R*40", 1),
-    Scenario("up-60-left-60", 120, "U*60,L*60", 1),
-    Scenario("idle-600", 600, "", 1),
-    Scenario("walk-past-wall", 160, "D*15,R*3,L*45,-*97", 1),
-    Scenario("level-2", 60, "L*30", 2),
-]
 
 
 @dataclass

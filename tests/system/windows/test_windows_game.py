@@ -2,9 +2,8 @@
 its place), Esc, the second layout, full screen and back, the close box, a display at 200 %."""
 import pytest
 
-from harness.frames import (CORRIDOR_LEFT_OF_START, Region, differing_pixels, is_black,
-                            read_png_rgb)
-from harness.waits import wait_until, watch
+from harness.frames import Region, corridor_changes, differing_pixels, is_black, read_png_rgb
+from harness.waits import wait_until
 from harness.windows_frames import cropped, frame_diff, read_png_rgba, rolled_right
 from harness.windows_play import a_frame_of_the_native_game, drawn_scene, walked_left
 from harness.windows_resources import icon_group, icon_pictures
@@ -51,9 +50,7 @@ def test_the_windows_32_px_icon_is_the_programs(form, maze_exe, scratch):
 
 def test_without_keys_the_corridor_left_of_the_player_stays(form):
     game, window = form()
-    first = drawn_scene(game, window)
-    shots = watch(1.0, lambda: game.display.screenshot_rgb(window), interval=0.2)
-    changed = [differing_pixels(first, shot, region=CORRIDOR_LEFT_OF_START) for shot in shots]
+    changed = corridor_changes(game.display, window, drawn_scene(game, window), 1.0, 0.2)
     assert max(changed) == 0, f"pixels changed in the corridor, shot by shot: {changed}"
 
 

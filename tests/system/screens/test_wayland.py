@@ -183,12 +183,18 @@ def scale_2(sway):
 
 
 @pytest.fixture
-def scaled_shot(scale_2, launch_game, maze, scratch):
-    """The window at scale 2 in screen pixels (grim -s 2), once the game has drawn."""
+def scaled_shot(scale_2, launch_game, maze, scratch, reference_frames):
+    """The window at scale 2 in screen pixels (grim -s 2), once it shows the game's frame
+    (a shot taken while the output's new scale was still being drawn is not it)."""
     start_on_sway(scale_2, launch_game, maze, STEERED)
+    reference = reference_frames(*STILL)
+
+    def shows_the_frame(picture):
+        return (len(picture) == 1280 * 960 * 3
+                and scene_difference(shrunk(picture, 1280, 2), reference) <= FIGURE_PIXELS)
     return settled_shot(lambda: picture_of(scale_2.shot(scratch / "scaled.png",
                                                           scale_2.geometry(), scale=2)),
-                        any, 3, "the scaled window is drawn")
+                        shows_the_frame, 3, "the scaled window shows the game's frame")
 
 
 def test_at_scale_2_the_window_is_1280_by_960_screen_pixels(scaled_shot):

@@ -330,18 +330,25 @@ bool TSdlWindow::TakeBorder(int32_t ClientWidth, int32_t ClientHeight) {
   return true;
 }
 
-TRowBand TSdlWindow::RowsToPut(const TFrameRect& Place) const {
-  if (!FPutValid || FPutPlace != Place) return TRowBand{0, FFrameHeight};
-  if (FPutIndex == FSharedShown) return TRowBand{};
+TRowBands TSdlWindow::RowsToPut(const TFrameRect& Place) const {
+  TRowBands Rows;
+  if (!FPutValid || FPutPlace != Place) {
+    Rows.Bands[Rows.Count++] = TRowBand{0, FFrameHeight};
+    return Rows;
+  }
+  if (FPutIndex == FSharedShown) return Rows;
   // Frame FPutIndex still holds what the window shows: the device draws only into the frame
   // not on show (LendFrame), and a frame is lent again only once the server has read it, so
   // the one on show before this frame is untouched until the next lend. Compared with it,
   // the unchanged rows need no put, and at a whole scale above 1 no enlarging either: FScaled
-  // still holds them enlarged.
+  // still holds them enlarged. Bands split across MinGap unchanged rows or more: walking,
+  // a frame changes most rows but leaves runs of ten to thirty unchanged between them, and a
+  // put more costs less than sending eight rows.
+  constexpr int32_t MinGap = 8;
   const size_t Size = static_cast<size_t>(FShared->Pitch()) * static_cast<size_t>(FFrameHeight);
-  return ChangedRows(std::span<const uint32_t>(FShared->Pixels(FPutIndex), Size),
-                     std::span<const uint32_t>(FShared->Pixels(FSharedShown), Size),
-                     FShared->Pitch(), FFrameWidth, FFrameHeight);
+  return ChangedBands(std::span<const uint32_t>(FShared->Pixels(FPutIndex), Size),
+                      std::span<const uint32_t>(FShared->Pixels(FSharedShown), Size),
+                      FShared->Pitch(), FFrameWidth, FFrameHeight, MinGap);
 }
 
 void TSdlWindow::NotePut(const TFrameRect& Place) {
@@ -357,17 +364,18 @@ bool TSdlWindow::PaintShared() {
   const TFrameRect Place = FitFrame(ClientWidth, ClientHeight, FFrameWidth, FFrameHeight);
   const int32_t Scale = WholeScaleOf(Place, FFrameWidth, FFrameHeight);
   if (Scale == 0) return false;
-  const TRowBand Whole{0, FFrameHeight};
+  TRowBands Whole;
+  Whole.Bands[Whole.Count++] = TRowBand{0, FFrameHeight};
   if (Scale == 1) {
-    TRowBand Band = RowsToPut(Place);
+    TRowBands Rows = RowsToPut(Place);
     FPutValid = false;
     if (TakeBorder(ClientWidth, ClientHeight)) {
       FShared->FillBorder(ClientWidth, ClientHeight, Place);
-      Band = Whole;
+      Rows = Whole;
     }
-    if (Band.Count > 0 &&
-        !FShared->ShowRows(FSharedShown, Place.Left, Place.Top, Band.First, Band.Count))
-      return false;
+    for (const TRowBand& Band : Rows.View())
+      if (!FShared->ShowRows(FSharedShown, Place.Left, Place.Top, Band.First, Band.Count))
+        return false;
     NotePut(Place);
     return true;
   }
@@ -376,21 +384,21 @@ bool TSdlWindow::PaintShared() {
   // transform, nearest filter), which took twice the put of a ready frame.
   TX11SharedFrames* Scaled = ScaledFrames(Place.Width, Place.Height);
   if (Scaled == nullptr) return false;
-  TRowBand Band = RowsToPut(Place);
+  TRowBands Rows = RowsToPut(Place);
   FPutValid = false;
   const bool Border = TakeBorder(ClientWidth, ClientHeight);
-  if (Border) Band = Whole;
-  if (Band.Count > 0) {
-    Scaled->WaitUntilRead(0);
+  if (Border) Rows = Whole;
+  if (Rows.Count > 0) Scaled->WaitUntilRead(0);
+  const std::span<const uint32_t> Source(
+      FShared->Pixels(FSharedShown),
+      static_cast<size_t>(FShared->Pitch()) * static_cast<size_t>(FShared->Height()));
+  const std::span<uint32_t> Target(
+      Scaled->Pixels(0),
+      static_cast<size_t>(Scaled->Pitch()) * static_cast<size_t>(Scaled->Height()));
+  for (const TRowBand& Band : Rows.View()) {
     const size_t From = static_cast<size_t>(Band.First) * static_cast<size_t>(FShared->Pitch());
     const size_t Into = static_cast<size_t>(Band.First) * static_cast<size_t>(Scale) *
                         static_cast<size_t>(Scaled->Pitch());
-    const std::span<const uint32_t> Source(
-        FShared->Pixels(FSharedShown),
-        static_cast<size_t>(FShared->Pitch()) * static_cast<size_t>(FShared->Height()));
-    const std::span<uint32_t> Target(
-        Scaled->Pixels(0),
-        static_cast<size_t>(Scaled->Pitch()) * static_cast<size_t>(Scaled->Height()));
     if (!ScaleWhole(Source.subspan(From), FShared->Pitch(), FFrameWidth, Band.Count, Scale,
                     Target.subspan(Into), Scaled->Pitch())) {
       if (Border) FBorderPending = true;
@@ -398,9 +406,9 @@ bool TSdlWindow::PaintShared() {
     }
   }
   if (Border) Scaled->FillBorder(ClientWidth, ClientHeight, Place);
-  if (Band.Count > 0 &&
-      !Scaled->ShowRows(0, Place.Left, Place.Top, Band.First * Scale, Band.Count * Scale))
-    return false;
+  for (const TRowBand& Band : Rows.View())
+    if (!Scaled->ShowRows(0, Place.Left, Place.Top, Band.First * Scale, Band.Count * Scale))
+      return false;
   NotePut(Place);
   return true;
 }

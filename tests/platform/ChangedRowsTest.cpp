@@ -1,10 +1,12 @@
-// The band of changed rows that a window is sent: every changed row inside it, at its very
-// ends, whichever pixel of the row changed; nothing for an unchanged frame.
+// The bands of changed rows that a window is sent: every changed row inside one, a band's ends
+// changed, whichever pixel of the row changed; nothing for an unchanged frame; bands apart only
+// across the unchanged rows asked for, and never more of them than a frame may have.
 #include "platform/ChangedRows.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +32,19 @@ std::vector<uint32_t> Frame() {
   return Pixels;
 }
 
+// The bands as a list, to compare whole.
+std::vector<TRowBand> Bands(const TRowBands& Got) {
+  return std::vector<TRowBand>(Got.View().begin(), Got.View().end());
+}
+
+// With no split asked for (a gap as long as the frame), one band or none.
+TRowBand OneBand(std::span<const uint32_t> Before, std::span<const uint32_t> After,
+                 int32_t BandPitch, int32_t BandWidth, int32_t BandHeight) {
+  const TRowBands Got = ChangedBands(Before, After, BandPitch, BandWidth, BandHeight, BandHeight);
+  EXPECT_LE(Got.Count, 1u);
+  return Got.Count == 0 ? TRowBand{} : Got.Bands[0];
+}
+
 class ChangedRowsCases : public testing::TestWithParam<TBandCase> {};
 
 TEST_P(ChangedRowsCases, SpansFromTheFirstChangedRowToTheLast) {
@@ -39,7 +54,7 @@ TEST_P(ChangedRowsCases, SpansFromTheFirstChangedRowToTheLast) {
   // One bit only: the smallest change a frame can have must still count.
   for (const auto& [Row, Column] : Case.Changed)
     After[static_cast<size_t>(Row) * Pitch + static_cast<size_t>(Column)] ^= 0x00000100u;
-  EXPECT_EQ(ChangedRows(Before, After, Pitch, Width, Height), Case.Want);
+  EXPECT_EQ(OneBand(Before, After, Pitch, Width, Height), Case.Want);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ChangedRows, AOneRowFrame) {
   const std::vector<uint32_t> Before{1, 2, 3};
-  EXPECT_EQ(ChangedRows(Before, Before, 3, 3, 1), (TRowBand{0, 0}));
-  EXPECT_EQ(ChangedRows(Before, std::vector<uint32_t>{1, 2, 4}, 3, 3, 1), (TRowBand{0, 1}));
+  EXPECT_EQ(OneBand(Before, Before, 3, 3, 1), (TRowBand{0, 0}));
+  EXPECT_EQ(OneBand(Before, std::vector<uint32_t>{1, 2, 4}, 3, 3, 1), (TRowBand{0, 1}));
 }
 
 TEST(ChangedRows, SpansTooSmallForTheSizesGiveTheWholeFrame) {
@@ -65,16 +80,60 @@ TEST(ChangedRows, SpansTooSmallForTheSizesGiveTheWholeFrame) {
   // The last row needs no padding after it; a pixel less than its end is too few.
   const std::vector<uint32_t> Exact(Whole.begin(), Whole.end() - (Pitch - Width));
   const std::vector<uint32_t> Cut(Exact.begin(), Exact.end() - 1);
-  EXPECT_EQ(ChangedRows(Whole, Exact, Pitch, Width, Height), (TRowBand{0, 0}));
-  EXPECT_EQ(ChangedRows(Cut, Whole, Pitch, Width, Height), (TRowBand{0, Height}));
-  EXPECT_EQ(ChangedRows(Whole, Whole, Width - 1, Width, Height), (TRowBand{0, Height}));
+  EXPECT_EQ(OneBand(Whole, Exact, Pitch, Width, Height), (TRowBand{0, 0}));
+  EXPECT_EQ(OneBand(Cut, Whole, Pitch, Width, Height), (TRowBand{0, Height}));
+  EXPECT_EQ(OneBand(Whole, Whole, Width - 1, Width, Height), (TRowBand{0, Height}));
+  // Split or not: rows that cannot be compared are all sent.
+  EXPECT_EQ(Bands(ChangedBands(Cut, Whole, Pitch, Width, Height, 1)),
+            (std::vector<TRowBand>{{0, Height}}));
 }
 
 TEST(ChangedRows, NoSizeNoRows) {
   const std::vector<uint32_t> Whole = Frame();
-  EXPECT_EQ(ChangedRows(Whole, Whole, Pitch, 0, Height), (TRowBand{0, 0}));
-  EXPECT_EQ(ChangedRows(Whole, Whole, Pitch, Width, 0), (TRowBand{0, 0}));
-  EXPECT_EQ(ChangedRows(Whole, Whole, Pitch, -1, Height), (TRowBand{0, 0}));
+  EXPECT_EQ(ChangedBands(Whole, Whole, Pitch, 0, Height, 1).Count, 0u);
+  EXPECT_EQ(ChangedBands(Whole, Whole, Pitch, Width, 0, 1).Count, 0u);
+  EXPECT_EQ(ChangedBands(Whole, Whole, Pitch, -1, Height, 1).Count, 0u);
 }
+
+struct TBandsCase {
+  std::string Name;
+  int32_t MinGap;
+  std::vector<int32_t> ChangedRows;
+  std::vector<TRowBand> Want;
+};
+
+std::string BandsName(const testing::TestParamInfo<TBandsCase>& Info) { return Info.param.Name; }
+
+constexpr int32_t TallHeight = 20;
+
+class ChangedBandsCases : public testing::TestWithParam<TBandsCase> {};
+
+TEST_P(ChangedBandsCases, SplitOnlyAcrossEnoughUnchangedRows) {
+  const TBandsCase& Case = GetParam();
+  std::vector<uint32_t> Before(static_cast<size_t>(Pitch) * TallHeight);
+  for (size_t Index = 0; Index < Before.size(); ++Index)
+    Before[Index] = static_cast<uint32_t>(Index * 2654435761u);
+  std::vector<uint32_t> After = Before;
+  for (const int32_t Row : Case.ChangedRows)
+    After[static_cast<size_t>(Row) * Pitch + static_cast<size_t>(Row % Width)] ^= 1u;
+  EXPECT_EQ(Bands(ChangedBands(Before, After, Pitch, Width, TallHeight, Case.MinGap)), Case.Want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, ChangedBandsCases,
+    testing::Values(
+        TBandsCase{"Unchanged", 3, {}, {}},
+        TBandsCase{"OneRow", 3, {7}, {{7, 1}}},
+        TBandsCase{"AGapShorterThanAskedJoins", 3, {2, 5}, {{2, 4}}},
+        TBandsCase{"AGapAsLongAsAskedSplits", 3, {2, 6}, {{2, 1}, {6, 1}}},
+        TBandsCase{"TopMiddleAndBottom", 3, {0, 1, 8, 18, 19}, {{0, 2}, {8, 1}, {18, 2}}},
+        TBandsCase{"SplitBeforeTheBottomRow", 3, {3, 19}, {{3, 1}, {19, 1}}},
+        TBandsCase{"ARunWithinABand", 3, {4, 5, 6, 7, 9}, {{4, 6}}},
+        TBandsCase{"NoGapAskedStillJoinsNeighbours", 0, {2, 3, 5}, {{2, 2}, {5, 1}}},
+        TBandsCase{"PastTheMostBandsTheLastReachesTheEnd",
+                   1,
+                   {0, 2, 4, 6, 8, 10, 12, 14, 16, 18},
+                   {{0, 1}, {2, 1}, {4, 1}, {6, 1}, {8, 1}, {10, 1}, {12, 1}, {14, 5}}}),
+    BandsName);
 
 }  // namespace

@@ -342,8 +342,9 @@ TRowBands TSdlWindow::RowsToPut(const TFrameRect& Place) const {
   // the one on show before this frame is untouched until the next lend. Compared with it,
   // the unchanged rows need no put, and at a whole scale above 1 no enlarging either: FScaled
   // still holds them enlarged. Bands split across MinGap unchanged rows or more: walking,
-  // a frame changes most rows but leaves runs of ten to thirty unchanged between them, and a
-  // put more costs less than sending eight rows.
+  // a frame changes most rows but leaves runs of ten to thirty unchanged between them. Eight
+  // is a guess between a put's own cost and a few rows' copy, not tuned; up to eight bands
+  // against one measured 17.2 % against 18.8 % for game and server, walking at 3840 x 2160.
   constexpr int32_t MinGap = 8;
   const size_t Size = static_cast<size_t>(FShared->Pitch()) * static_cast<size_t>(FFrameHeight);
   return ChangedBands(std::span<const uint32_t>(FShared->Pixels(FPutIndex), Size),

@@ -1,7 +1,7 @@
 """Full screen on a 3840 x 2160 screen while the player moves and stops: each frame sends the
 window only the rows it changed, so what the window shows must still be the whole frame at
 4 x, pixel for pixel what a whole put gives once an expose (xrefresh) asks the game to paint
-everything again."""
+everything again (but for the player's own figure, animated standing still)."""
 import time
 
 import pytest
@@ -15,16 +15,26 @@ FRAME = (640, 120, 2560, 1920)
 # Held this long the player walks a few steps: the light around it moves, and with it a band
 # of rows, not the whole frame.
 HELD_SECONDS = 0.3
+# The player's figure, frame rows 216 to 263 (the corridor keeps it at y = 240), is animated
+# standing still too (every 20 ticks), so those rows may change between two shots whatever the
+# window is sent; the rest of the frame stands still (the other figures wander out of sight
+# from the start), and there the screen must equal the whole put exactly.
+PLAYER_ROWS = (FRAME[1] + 4 * 216, FRAME[1] + 4 * 264)
+
+
+def without_player(shot):
+    """The screen's rows above and below the player's figure."""
+    top, bottom = PLAYER_ROWS
+    return Picture(shot[:top * SCREEN[0] * 3] + shot[bottom * SCREEN[0] * 3:])
 
 
 def still_screen(display, what):
-    """The screen once two shots in a row agree: standing, the game's frame is the same tick
-    after tick (the figures wander out of sight from the start)."""
+    """The screen once two shots in a row agree, but for the player's figure."""
     shots = [Picture(display.screenshot_rgb("root"))]
 
     def agree():
         shots.append(Picture(display.screenshot_rgb("root")))
-        return shots[-1] == shots[-2]
+        return without_player(shots[-1]) == without_player(shots[-2])
     try:
         wait_until(agree, 10, what)
     except WaitTimeout as error:
@@ -62,7 +72,7 @@ def moved_then_exposed(full_screen):
 
 def test_the_walk_changed_the_frame(moved_then_exposed):
     before, after, _ = moved_then_exposed
-    assert crop(before, SCREEN[0], *FRAME) != crop(after, SCREEN[0], *FRAME)
+    assert without_player(before) != without_player(after)
 
 
 def test_after_it_every_frame_pixel_is_a_4_by_4_square(moved_then_exposed):
@@ -72,9 +82,10 @@ def test_after_it_every_frame_pixel_is_a_4_by_4_square(moved_then_exposed):
 
 def test_the_screen_equals_the_whole_frame_put_again(moved_then_exposed):
     _, after, exposed = moved_then_exposed
-    if after != exposed:
+    if without_player(after) != without_player(exposed):
         rows = [row for row in range(SCREEN[1])
-                if crop(after, SCREEN[0], 0, row, SCREEN[0], 1) !=
+                if not PLAYER_ROWS[0] <= row < PLAYER_ROWS[1] and
+                crop(after, SCREEN[0], 0, row, SCREEN[0], 1) !=
                 crop(exposed, SCREEN[0], 0, row, SCREEN[0], 1)]
         pytest.fail(f"{len(rows)} screen rows differ from the whole put, "
                     f"{rows[0]} to {rows[-1]}")

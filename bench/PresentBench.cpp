@@ -73,9 +73,13 @@ void BM_SdlFillAndBlitScaled(benchmark::State& State) {
 BENCHMARK(BM_SdlFillAndBlitScaled)->DenseRange(2, 4)->Unit(benchmark::kMicrosecond);
 
 // The whole step through a real window: lending waits for the server to have read the frame
-// shown two presents ago, so a server that falls behind shows here too.
+// shown two presents ago, so a server that falls behind shows here too. Changing (the second
+// argument 1) gives each present a frame other than the last in every row, as walking nearly
+// does: every row is enlarged and put; 0 gives the same frame each time, as standing does,
+// and only the comparison with the frame on show is left.
 void BM_PresentFullScreenFrame(benchmark::State& State) {
   const auto Scale = static_cast<int32_t>(State.range(0));
+  const bool Changing = State.range(1) != 0;
   std::string Error;
   if (SDL_getenv("DISPLAY") == nullptr || !InitializeSdlVideo(Error)) {
     State.SkipWithError("no display (DISPLAY unset, or SDL could not open it)");
@@ -86,14 +90,19 @@ void BM_PresentFullScreenFrame(benchmark::State& State) {
     Window.Show();
     Window.MoveOuter(0, 0, Width * Scale, Height * Scale);
     const std::vector<uint32_t> Source = Frame();
+    std::vector<uint32_t> Other = Source;
+    for (uint32_t& Pixel : Other) Pixel ^= 0x00010101u;
+    bool Odd = false;
     for (auto _ : State) {
+      const std::vector<uint32_t>& Drawn = Changing && Odd ? Other : Source;
+      Odd = !Odd;
       const std::optional<TLentFrame> Lent = Window.LendFrame(Width, Height);
       if (!Lent) {
         State.SkipWithError("the window lent no frame");
         break;
       }
       for (int32_t Row = 0; Row < Height; ++Row)
-        std::copy_n(Source.data() + static_cast<ptrdiff_t>(Row) * Width, Width,
+        std::copy_n(Drawn.data() + static_cast<ptrdiff_t>(Row) * Width, Width,
                     Lent->Pixels + static_cast<ptrdiff_t>(Row) * Lent->Pitch);
       Window.PresentLent();
     }
@@ -101,7 +110,8 @@ void BM_PresentFullScreenFrame(benchmark::State& State) {
   QuitSdlVideo();
 }
 BENCHMARK(BM_PresentFullScreenFrame)
-    ->DenseRange(2, 4)
+    ->ArgsProduct({{2, 3, 4}, {0, 1}})
+    ->ArgNames({"scale", "changing"})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 

@@ -9,21 +9,26 @@
 # the same size; the paired figure is game + its X server against loop + its X server, which
 # a machine busy with other work changes for both alike. Esc then ends the game, and it prints
 # its own MAZE_STATS line (ticks per second, tick intervals, time in a tick). --busy N keeps N
-# shell loops spinning beside it all the while, as on a loaded machine. Nothing is pressed:
-# the player stands while the figures wander.
+# shell loops spinning beside it all the while, as on a loaded machine. Without --walk nothing
+# is pressed: the player stands while the figures wander (out of sight), and the frame is the
+# same tick after tick. With --walk the left and right arrows are held in turn, 0.6 s each,
+# the whole time: the player walks to and fro in the corridor it starts in (120 pixels of its
+# 150) and the light moves with it, as in play. The bare loop is the same either way.
 #
-# Usage: scripts/measure-game.sh [--seconds S] [--busy N] [--screen WxH] [--fullscreen] [GAME]
+# Usage: scripts/measure-game.sh [--seconds S] [--busy N] [--screen WxH] [--fullscreen] [--walk]
+#                                [GAME]
 # GAME defaults to build-play/maze, built as ./play.sh builds it. A GAME ending in .exe (the
 # Windows build, scripts/build-windows.sh) runs under Wine in the prefix wineprefix/ beside it,
 # made on first use; its figure is the Windows program's process, with Wine's Direct3D in it.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-usage="usage: scripts/measure-game.sh [--seconds S] [--busy N] [--screen WxH] [--fullscreen] [GAME]"
+usage="usage: scripts/measure-game.sh [--seconds S] [--busy N] [--screen WxH] [--fullscreen] [--walk] [GAME]"
 
 seconds=30
 busy=0
 screen=1280x1024
 fullscreen=0
+walk=0
 game=
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -31,6 +36,7 @@ while [ $# -gt 0 ]; do
     --busy) busy=${2:?$usage}; shift 2 ;;
     --screen) screen=${2:?$usage}; shift 2 ;;
     --fullscreen) fullscreen=1; shift ;;
+    --walk) walk=1; shift ;;
     -h|--help) echo "$usage"; exit 0 ;;
     -*) echo "measure-game: unknown option '$1'" >&2; echo "$usage" >&2; exit 2 ;;
     *) game=$1; shift ;;
@@ -129,6 +135,20 @@ else
   scale=1
   loop_args="640 480 640 480"
 fi
+if [ "$walk" = 1 ]; then
+  # xdotool's keydown goes to the focused window, as a player's keys do.
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+  # It starts 6 pixels from the corridor's right end: left first.
+  (while :; do
+    for arrow in Left Right; do
+      xdotool keydown "$arrow"
+      sleep 0.6
+      xdotool keyup "$arrow"
+    done
+  done) &
+  walker_pid=$!
+  on_exit "kill $walker_pid 2>/dev/null; xdotool keyup Left Right 2>/dev/null"
+fi
 # The loop runs a second before and after the measured seconds.
 # shellcheck disable=SC2086 # the words are meant to split
 DISPLAY=$loop_display "$work/shm-put-loop" $((seconds + 2)) $loop_args >"$work/loop.out" 2>"$work/loop.err" &
@@ -143,6 +163,11 @@ sleep "$seconds"
 read -r wall cpu game_x loop loop_x <<<"$(cpu_shares "$start" "$(cpu_mark "${measured[@]}")")"
 wait "$loop_pid" || { echo "measure-game: the bare loop failed: $(head -n 3 "$work/loop.err")" >&2; exit 1; }
 
+if [ "$walk" = 1 ]; then
+  kill "$walker_pid" 2>/dev/null || true
+  wait "$walker_pid" 2>/dev/null || true
+  xdotool keyup Left Right 2>/dev/null || true
+fi
 xdotool key --window "$window" Escape 2>/dev/null || true
 wait_exit "$game_pid" 5
 if [ "$status" = timeout ]; then
@@ -156,6 +181,7 @@ fi
 
 mode=windowed
 [ "$fullscreen" = 0 ] || mode="full screen, scale $scale"
+if [ "$walk" = 1 ]; then mode="$mode, walking"; else mode="$mode, standing"; fi
 awk -v s="$wall" -v cpu="$cpu" -v game_x="$game_x" -v loop="$loop" -v loop_x="$loop_x" \
   -v screen="$screen" -v mode="$mode" -v busy="$busy" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" \
   'BEGIN {

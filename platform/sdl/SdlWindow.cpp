@@ -108,6 +108,7 @@ TX11SharedFrames* TSdlWindow::SharedFrames(int32_t Width, int32_t Height) {
   // A display that cannot share memory now will not later either.
   if (!FShared) FSharedUnavailable = true;
   FSharedShown = 0;
+  FPutValid = false;
   return FShared.get();
 }
 
@@ -308,6 +309,7 @@ TX11SharedFrames* TSdlWindow::ScaledFrames(int32_t Width, int32_t Height) {
   // Only the frame on show is ever needed again, and it lives in FShared: the old enlarged
   // frames go before the new ones take their memory.
   FScaled.reset();
+  FPutValid = false;
   // One: written after the server has read it, which it did within the tick it was put in.
   // A second would not stay in the caches beside the first (20 MB each at 3840 x 2160):
   // measured, the game spent more on the enlarging and the server on the put with two.
@@ -324,6 +326,34 @@ bool TSdlWindow::TakeBorder(int32_t ClientWidth, int32_t ClientHeight) {
   return true;
 }
 
+TRowBands TSdlWindow::RowsToPut(const TFrameRect& Place) const {
+  TRowBands Rows;
+  if (!FPutValid || FPutPlace != Place) {
+    Rows.Bands[Rows.Count++] = TRowBand{0, FFrameHeight};
+    return Rows;
+  }
+  if (FPutIndex == FSharedShown) return Rows;
+  // Frame FPutIndex still holds what the window shows: the device draws only into the frame
+  // not on show (LendFrame), and a frame is lent again only once the server has read it, so
+  // the one on show before this frame is untouched until the next lend. Compared with it,
+  // the unchanged rows need no put, and at a whole scale above 1 no enlarging either: FScaled
+  // still holds them enlarged. Bands split across MinGap unchanged rows or more: walking,
+  // a frame changes most rows but leaves runs of ten to thirty unchanged between them. Eight
+  // is a guess between a put's own cost and a few rows' copy, not tuned; up to eight bands
+  // against one measured 17.2 % against 18.8 % for game and server, walking at 3840 x 2160.
+  constexpr int32_t MinGap = 8;
+  const size_t Size = static_cast<size_t>(FShared->Pitch()) * static_cast<size_t>(FFrameHeight);
+  return ChangedBands(std::span<const uint32_t>(FShared->Pixels(FPutIndex), Size),
+                      std::span<const uint32_t>(FShared->Pixels(FSharedShown), Size),
+                      FShared->Pitch(), FFrameWidth, FFrameHeight, MinGap);
+}
+
+void TSdlWindow::NotePut(const TFrameRect& Place) {
+  FPutValid = true;
+  FPutIndex = FSharedShown;
+  FPutPlace = Place;
+}
+
 bool TSdlWindow::PaintShared() {
   int ClientWidth = 0;
   int ClientHeight = 0;
@@ -331,39 +361,69 @@ bool TSdlWindow::PaintShared() {
   const TFrameRect Place = FitFrame(ClientWidth, ClientHeight, FFrameWidth, FFrameHeight);
   const int32_t Scale = WholeScaleOf(Place, FFrameWidth, FFrameHeight);
   if (Scale == 0) return false;
+  TRowBands Whole;
+  Whole.Bands[Whole.Count++] = TRowBand{0, FFrameHeight};
   if (Scale == 1) {
-    if (TakeBorder(ClientWidth, ClientHeight))
+    TRowBands Rows = RowsToPut(Place);
+    FPutValid = false;
+    if (TakeBorder(ClientWidth, ClientHeight)) {
       FShared->FillBorder(ClientWidth, ClientHeight, Place);
-    return FShared->Show(FSharedShown, Place.Left, Place.Top);
+      Rows = Whole;
+    }
+    for (const TRowBand& Band : Rows.View())
+      if (!FShared->ShowRows(FSharedShown, Place.Left, Place.Top, Band.First, Band.Count))
+        return false;
+    NotePut(Place);
+    return true;
   }
   // Measured under Xvfb at 3840 x 2160 (README, Performance): enlarging here and putting the
   // enlarged rect cost the game and its server less than the server's own scaling (RENDER's
   // transform, nearest filter), which took twice the put of a ready frame.
   TX11SharedFrames* Scaled = ScaledFrames(Place.Width, Place.Height);
   if (Scaled == nullptr) return false;
-  Scaled->WaitUntilRead(0);
-  const auto FrameSize = [](const TX11SharedFrames& Frames) {
-    return static_cast<size_t>(Frames.Pitch()) * static_cast<size_t>(Frames.Height());
-  };
-  if (!ScaleWhole(std::span<const uint32_t>(FShared->Pixels(FSharedShown), FrameSize(*FShared)),
-                  FShared->Pitch(), FFrameWidth, FFrameHeight, Scale,
-                  std::span<uint32_t>(Scaled->Pixels(0), FrameSize(*Scaled)), Scaled->Pitch()))
-    return false;
-  if (TakeBorder(ClientWidth, ClientHeight)) Scaled->FillBorder(ClientWidth, ClientHeight, Place);
-  return Scaled->Show(0, Place.Left, Place.Top);
+  TRowBands Rows = RowsToPut(Place);
+  FPutValid = false;
+  const bool Border = TakeBorder(ClientWidth, ClientHeight);
+  if (Border) Rows = Whole;
+  if (Rows.Count > 0) Scaled->WaitUntilRead(0);
+  const std::span<const uint32_t> Source(
+      FShared->Pixels(FSharedShown),
+      static_cast<size_t>(FShared->Pitch()) * static_cast<size_t>(FShared->Height()));
+  const std::span<uint32_t> Target(
+      Scaled->Pixels(0),
+      static_cast<size_t>(Scaled->Pitch()) * static_cast<size_t>(Scaled->Height()));
+  for (const TRowBand& Band : Rows.View()) {
+    const size_t From = static_cast<size_t>(Band.First) * static_cast<size_t>(FShared->Pitch());
+    const size_t Into = static_cast<size_t>(Band.First) * static_cast<size_t>(Scale) *
+                        static_cast<size_t>(Scaled->Pitch());
+    if (!ScaleWhole(Source.subspan(From), FShared->Pitch(), FFrameWidth, Band.Count, Scale,
+                    Target.subspan(Into), Scaled->Pitch())) {
+      if (Border) FBorderPending = true;
+      return false;
+    }
+  }
+  if (Border) Scaled->FillBorder(ClientWidth, ClientHeight, Place);
+  for (const TRowBand& Band : Rows.View())
+    if (!Scaled->ShowRows(0, Place.Left, Place.Top, Band.First * Scale, Band.Count * Scale))
+      return false;
+  NotePut(Place);
+  return true;
 }
 
 void TSdlWindow::Repaint() {
   FBorderPending = true;
+  FPutValid = false;
   Paint();
 }
 
 void TSdlWindow::Paint() {
+  if (FShown == TFrameHome::Shared && PaintShared()) return;
+  // Whatever shows the frame now draws the window another way.
+  FPutValid = false;
   switch (FShown) {
     case TFrameHome::None:
       return;
     case TFrameHome::Shared:
-      if (PaintShared()) return;
       RescueSharedFrame();
       ShowPacked(FStore);
       return;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ChangedRows.h"
+#include "platform/FrameFit.h"
 #include "platform/PlatformWindow.h"
 
 struct SDL_Window;
@@ -90,6 +92,11 @@ private:
   // FScaled when the fit is a whole scale above 1; false when it cannot be (a frame shrunk,
   // or no shared memory for the enlarged frame).
   bool PaintShared();
+  // The rows of the shared frame on show that the window does not hold yet: none or bands
+  // when it holds frame FPutIndex put at Place, the whole frame when it may not.
+  TRowBands RowsToPut(const TFrameRect& Place) const;
+  // Notes that the window holds the shared frame on show, put at Place.
+  void NotePut(const TFrameRect& Place);
   // Shared frames of the enlarged size, made on first use; null when they cannot be.
   TX11SharedFrames* ScaledFrames(int32_t Width, int32_t Height);
   // The whole scale at which shared frames of Width x Height can be shown in the client area
@@ -137,6 +144,13 @@ private:
   int FSharedShown = 0;
   // The enlarged frame full screen and a resized window show, shared with the server too.
   std::unique_ptr<TX11SharedFrames> FScaled;
+  // What the window holds: shared frame FPutIndex, put (enlarged into FScaled at a whole
+  // scale above 1) at FPutPlace; false when anything may have changed the window's pixels
+  // since (an expose, a resize, full screen in or out, a frame drawn another way) or made
+  // new shared images, and then the next frame is put whole.
+  bool FPutValid = false;
+  int FPutIndex = 0;
+  TFrameRect FPutPlace;
   // The client area the black around the frame was last drawn for; a repaint asks for it
   // again. The window surface gets the same, by the surface it was drawn into.
   bool FBorderPending = true;

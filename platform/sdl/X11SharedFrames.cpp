@@ -166,9 +166,16 @@ void TX11SharedFrames::WaitUntilRead(int Index) {
 }
 
 bool TX11SharedFrames::Show(int Index, int32_t Left, int32_t Top) {
+  return ShowRows(Index, Left, Top, 0, F->Height);
+}
+
+bool TX11SharedFrames::ShowRows(int Index, int32_t Left, int32_t Top, int32_t FirstRow,
+                                int32_t RowCount) {
+  if (FirstRow < 0 || RowCount <= 0 || RowCount > F->Height - FirstRow) return false;
   TFrame& Frame = F->Frames[FrameIndex(Index)];
-  if (!XShmPutImage(F->Connection, F->Target, F->Context, Frame.Image, 0, 0, Left, Top,
-                    static_cast<unsigned>(F->Width), static_cast<unsigned>(F->Height), True))
+  if (!XShmPutImage(F->Connection, F->Target, F->Context, Frame.Image, 0, FirstRow, Left,
+                    static_cast<int>(int64_t{Top} + FirstRow), static_cast<unsigned>(F->Width),
+                    static_cast<unsigned>(RowCount), True))
     return false;
   ++Frame.Showings;
   XFlush(F->Connection);

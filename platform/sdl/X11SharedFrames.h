@@ -33,6 +33,10 @@ public:
   // Shows frame Index with its top-left corner at (Left, Top) of the window; returns without
   // waiting.
   bool Show(int Index, int32_t Left, int32_t Top);
+  // Shows only rows FirstRow up to FirstRow + RowCount - 1 of frame Index, where Show puts
+  // them; the rest of the window stays as it is. False, with nothing put, for rows outside
+  // the frame.
+  bool ShowRows(int Index, int32_t Left, int32_t Top, int32_t FirstRow, int32_t RowCount);
   // Blackens the window around Place, the rect the frame is shown in.
   void FillBorder(int32_t ClientWidth, int32_t ClientHeight, const TFrameRect& Place);
 

@@ -370,9 +370,7 @@ bool TSdlWindow::PaintShared() {
       FShared->FillBorder(ClientWidth, ClientHeight, Place);
       Rows = Whole;
     }
-    for (const TRowBand& Band : Rows.View())
-      if (!FShared->ShowRows(FSharedShown, Place.Left, Place.Top, Band.First, Band.Count))
-        return false;
+    if (!FShared->ShowBands(FSharedShown, Place.Left, Place.Top, Rows.View())) return false;
     NotePut(Place);
     return true;
   }
@@ -403,9 +401,12 @@ bool TSdlWindow::PaintShared() {
     }
   }
   if (Border) Scaled->FillBorder(ClientWidth, ClientHeight, Place);
-  for (const TRowBand& Band : Rows.View())
-    if (!Scaled->ShowRows(0, Place.Left, Place.Top, Band.First * Scale, Band.Count * Scale))
-      return false;
+  TRowBands Enlarged = Rows;
+  for (size_t Band = 0; Band < Enlarged.Count; ++Band) {
+    Enlarged.Bands[Band].First *= Scale;
+    Enlarged.Bands[Band].Count *= Scale;
+  }
+  if (!Scaled->ShowBands(0, Place.Left, Place.Top, Enlarged.View())) return false;
   NotePut(Place);
   return true;
 }

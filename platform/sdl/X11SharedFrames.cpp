@@ -165,19 +165,19 @@ void TX11SharedFrames::WaitUntilRead(int Index) {
   }
 }
 
-bool TX11SharedFrames::Show(int Index, int32_t Left, int32_t Top) {
-  return ShowRows(Index, Left, Top, 0, F->Height);
-}
-
-bool TX11SharedFrames::ShowRows(int Index, int32_t Left, int32_t Top, int32_t FirstRow,
-                                int32_t RowCount) {
-  if (FirstRow < 0 || RowCount <= 0 || RowCount > F->Height - FirstRow) return false;
+bool TX11SharedFrames::ShowBands(int Index, int32_t Left, int32_t Top,
+                                 std::span<const TRowBand> Bands) {
+  for (const TRowBand& Band : Bands)
+    if (Band.First < 0 || Band.Count <= 0 || Band.Count > F->Height - Band.First) return false;
   TFrame& Frame = F->Frames[FrameIndex(Index)];
-  if (!XShmPutImage(F->Connection, F->Target, F->Context, Frame.Image, 0, FirstRow, Left,
-                    static_cast<int>(int64_t{Top} + FirstRow), static_cast<unsigned>(F->Width),
-                    static_cast<unsigned>(RowCount), True))
-    return false;
-  ++Frame.Showings;
+  for (const TRowBand& Band : Bands) {
+    if (!XShmPutImage(F->Connection, F->Target, F->Context, Frame.Image, 0, Band.First, Left,
+                      static_cast<int>(int64_t{Top} + Band.First),
+                      static_cast<unsigned>(F->Width), static_cast<unsigned>(Band.Count), True))
+      return false;
+    // Each put is reported done on its own.
+    ++Frame.Showings;
+  }
   XFlush(F->Connection);
   return true;
 }

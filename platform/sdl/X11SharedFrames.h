@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
+#include "platform/ChangedRows.h"
 #include "platform/FrameFit.h"
 
 class TX11SharedFrames {
@@ -30,13 +32,10 @@ public:
   int32_t Pitch() const;
   // Waits until the server has read every showing of frame Index, so that it may be written.
   void WaitUntilRead(int Index);
-  // Shows frame Index with its top-left corner at (Left, Top) of the window; returns without
-  // waiting.
-  bool Show(int Index, int32_t Left, int32_t Top);
-  // Shows only rows FirstRow up to FirstRow + RowCount - 1 of frame Index, where Show puts
-  // them; the rest of the window stays as it is. False, with nothing put, for rows outside
-  // the frame.
-  bool ShowRows(int Index, int32_t Left, int32_t Top, int32_t FirstRow, int32_t RowCount);
+  // Shows the rows Bands name of frame Index, the frame's top-left corner at (Left, Top) of
+  // the window (the whole frame is one band of all its rows); the rest of the window stays
+  // as it is. Returns without waiting; false, with nothing put, for rows outside the frame.
+  bool ShowBands(int Index, int32_t Left, int32_t Top, std::span<const TRowBand> Bands);
   // Blackens the window around Place, the rect the frame is shown in.
   void FillBorder(int32_t ClientWidth, int32_t ClientHeight, const TFrameRect& Place);
 

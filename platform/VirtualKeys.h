@@ -4,15 +4,9 @@
 // own constants, with the documented values.
 #pragma once
 
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
+#include "platform/WindowsHeader.h"
+
+#ifndef _WIN32
 constexpr int VK_ESCAPE = 0x1B;
 constexpr int VK_LEFT = 0x25;
 constexpr int VK_UP = 0x26;

@@ -3,15 +3,9 @@
 // documented API, implemented in platform/shim/ over our window objects.
 #pragma once
 
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/WindowsHeader.h"
 
+#ifdef _WIN32
 // The game's key reads go through the held-keys record (platform/input/KeyState.h), as they
 // do off Windows, so that keys count by their places (W as the Up arrow) and keys held by tools
 // count alike; platform/win32/Win32Keyboard.cpp defines it.

@@ -28,6 +28,10 @@ bool IsExpected(const XErrorEvent& Error) {
     Destroyed = true;
     return true;
   }
+  // What follows from the window being gone, whatever it names: SDL asks for its parent, gets
+  // none and uses what it held (0 or an old id); a context made on it as it went was never
+  // made, so freeing it fails (seen when the window goes as the frames are set up).
+  if (Destroyed && (WindowGone || Error.error_code == BadGC)) return true;
   return false;
 }
 

@@ -1,5 +1,5 @@
-// The X11 id of an SDL window, its display and its connection, and its destruction, apart
-// because the system window header brings X11's macros.
+// The X11 id of an SDL window, its display and its connection, its Wayland surface, and its
+// destruction, apart because the system window header brings X11's macros.
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
@@ -57,6 +57,23 @@ int TSdlWindow::DisplayConnectionFd() const {
     return ConnectionNumber(Info.info.x11.display);
 #endif
   return -1;
+}
+
+bool TSdlWindow::WaylandTarget(wl_display*& Display, wl_surface*& Surface) const {
+  SDL_SysWMinfo Info;
+  SDL_VERSION(&Info.version);
+  if (SDL_GetWindowWMInfo(FWindow.get(), &Info) != SDL_TRUE) return false;
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (Info.subsystem == SDL_SYSWM_WAYLAND && Info.info.wl.display != nullptr &&
+      Info.info.wl.surface != nullptr) {
+    Display = Info.info.wl.display;
+    Surface = Info.info.wl.surface;
+    return true;
+  }
+#endif
+  (void)Display;
+  (void)Surface;
+  return false;
 }
 
 std::string TSdlWindow::DisplayName() const {

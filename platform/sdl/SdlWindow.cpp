@@ -12,6 +12,7 @@
 
 #include "platform/FrameFit.h"
 #include "platform/WholeScale.h"
+#include "platform/sdl/WaylandSharedFrames.h"
 #include "platform/sdl/X11SharedFrames.h"
 
 namespace {
@@ -31,6 +32,32 @@ int ClientExtent(int32_t Outer, LONG FrameBefore, LONG FrameAfter) {
 
 bool SameRect(const RECT& A, const RECT& B) {
   return A.left == B.left && A.top == B.top && A.right == B.right && A.bottom == B.bottom;
+}
+
+// Changed rows split into bands across this many unchanged rows or more: walking, a frame
+// changes most rows but leaves runs of ten to thirty unchanged between them. Eight is a guess
+// between a band's own cost and a few rows' copy, not tuned; up to eight bands against one
+// measured 17.2 % against 18.8 % for game and server, walking at 3840 x 2160 under X11.
+constexpr int32_t BandMinGap = 8;
+
+// How long a frame may wait for the compositor to release a buffer before it is not shown: it
+// normally has one released within a millisecond of our next commit; longer, and the tick
+// would be late for a frame the next tick replaces anyway.
+constexpr int WaylandReleaseWaitMs = 8;
+
+TRowBands WholeBand(int32_t Height) {
+  TRowBands Rows;
+  Rows.Bands[Rows.Count++] = TRowBand{0, Height};
+  return Rows;
+}
+
+// Bands of frame rows as the rows of the target they are shown in, the frame's top at Top.
+TRowBands ScaledBands(TRowBands Rows, int32_t Scale, int32_t Top) {
+  for (size_t Band = 0; Band < Rows.Count; ++Band) {
+    Rows.Bands[Band].First = Rows.Bands[Band].First * Scale + Top;
+    Rows.Bands[Band].Count *= Scale;
+  }
+  return Rows;
 }
 
 struct TSurfaceDeleter {
@@ -180,6 +207,19 @@ std::optional<TLentFrame> TSdlWindow::LendFrame(int32_t Width, int32_t Height) {
   if (!FDesktopFitted) FitToDesktopScale(Width, Height);
   // A lending that was not presented ends here.
   FLent = TFrameHome::None;
+  if (UsesWaylandFrames()) {
+    // The frame is drawn into our own memory and its changed rows copied into a released
+    // buffer: lending a buffer itself would wait on the compositor before every frame.
+    try {
+      FStore.resize(static_cast<size_t>(Width) * static_cast<size_t>(Height));
+    } catch (const std::bad_alloc&) {
+      return std::nullopt;
+    }
+    FLent = TFrameHome::Store;
+    FFrameWidth = Width;
+    FFrameHeight = Height;
+    return TLentFrame{FStore.data(), Width};
+  }
   if (SharedScale(Width, Height) > 0) {
     // The surface last shown goes stale with this frame; SDL still holds its memory.
     if (FShown == TFrameHome::Surface && !ClientIsFrameSized()) RescueSurfaceFrame();
@@ -337,15 +377,11 @@ TRowBands TSdlWindow::RowsToPut(const TFrameRect& Place) const {
   // not on show (LendFrame), and a frame is lent again only once the server has read it, so
   // the one on show before this frame is untouched until the next lend. Compared with it,
   // the unchanged rows need no put, and at a whole scale above 1 no enlarging either: FScaled
-  // still holds them enlarged. Bands split across MinGap unchanged rows or more: walking,
-  // a frame changes most rows but leaves runs of ten to thirty unchanged between them. Eight
-  // is a guess between a put's own cost and a few rows' copy, not tuned; up to eight bands
-  // against one measured 17.2 % against 18.8 % for game and server, walking at 3840 x 2160.
-  constexpr int32_t MinGap = 8;
+  // still holds them enlarged.
   const size_t Size = static_cast<size_t>(FShared->Pitch()) * static_cast<size_t>(FFrameHeight);
   return ChangedBands(std::span<const uint32_t>(FShared->Pixels(FPutIndex), Size),
                       std::span<const uint32_t>(FShared->Pixels(FSharedShown), Size),
-                      FShared->Pitch(), FFrameWidth, FFrameHeight, MinGap);
+                      FShared->Pitch(), FFrameWidth, FFrameHeight, BandMinGap);
 }
 
 void TSdlWindow::NotePut(const TFrameRect& Place) {
@@ -411,13 +447,148 @@ bool TSdlWindow::PaintShared() {
   return true;
 }
 
+bool TSdlWindow::UsesWaylandFrames() {
+  if (FWaylandUse != TWaylandUse::Undecided) return FWaylandUse == TWaylandUse::Used;
+  wl_display* Display = nullptr;
+  wl_surface* Surface = nullptr;
+  int Width = 0;
+  int Height = 0;
+  SDL_GetWindowSizeInPixels(FWindow.get(), &Width, &Height);
+  if (WaylandTarget(Display, Surface))
+    FWayland = TWaylandSharedFrames::Create(Display, Surface, Width, Height);
+  FWaylandUse = FWayland ? TWaylandUse::Used : TWaylandUse::Unused;
+  return FWaylandUse == TWaylandUse::Used;
+}
+
+TWaylandSharedFrames* TSdlWindow::WaylandFrames(int32_t Width, int32_t Height) {
+  if (FWayland && FWayland->Width() == Width && FWayland->Height() == Height)
+    return FWayland.get();
+  wl_display* Display = nullptr;
+  wl_surface* Surface = nullptr;
+  if (!WaylandTarget(Display, Surface)) return nullptr;
+  // The buffer on show stays attached until a new one replaces it.
+  std::unique_ptr<TWaylandSharedFrames> Made =
+      TWaylandSharedFrames::Create(Display, Surface, Width, Height);
+  if (!Made) return nullptr;
+  FWayland = std::move(Made);
+  for (TWaylandHeld& Held : FWaylandHeld) {
+    Held.Valid = false;
+    Held.Drawn = false;
+  }
+  FWaylandOnShow = -1;
+  FWaylandShowValid = false;
+  return FWayland.get();
+}
+
+void TSdlWindow::PaintWayland(const std::vector<uint32_t>& Pixels) {
+  const size_t FrameSize = static_cast<size_t>(FFrameWidth) * static_cast<size_t>(FFrameHeight);
+  if (FFrameWidth <= 0 || FFrameHeight <= 0 || Pixels.size() < FrameSize) return;
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+  SDL_GetWindowSizeInPixels(FWindow.get(), &ClientWidth, &ClientHeight);
+  // Once our buffers are in use nothing else may draw the surface: a failure here (no memory
+  // for a new size, a connection gone) leaves the last frame on show.
+  TWaylandSharedFrames* Frames = WaylandFrames(ClientWidth, ClientHeight);
+  if (Frames == nullptr) return;
+  const int Index = Frames->TakeReleased(WaylandReleaseWaitMs);
+  if (Index < 0) return;
+  TWaylandHeld& Held = FWaylandHeld[static_cast<size_t>(Index)];
+  const std::span<const uint32_t> New(Pixels.data(), FrameSize);
+  const TFrameRect Place = FitFrame(ClientWidth, ClientHeight, FFrameWidth, FFrameHeight);
+  const int32_t Scale = WholeScaleOf(Place, FFrameWidth, FFrameHeight);
+  const TRowBands WholeBuffer = WholeBand(ClientHeight);
+
+  // What the compositor must read again, against the frame it shows: worked out before the
+  // buffer is written, which may be the one on show when the compositor has let it go.
+  TRowBands Damage = WholeBuffer;
+  if (FWaylandShowValid && FWaylandOnShow >= 0 && Scale >= 1) {
+    const TWaylandHeld& Shown = FWaylandHeld[static_cast<size_t>(FWaylandOnShow)];
+    if (Shown.Valid && Shown.Place == Place && Shown.Pixels.size() == FrameSize)
+      Damage = ScaledBands(ChangedBands(Shown.Pixels, New, FFrameWidth, FFrameWidth,
+                                        FFrameHeight, BandMinGap),
+                           Scale, Place.Top);
+  }
+
+  const std::span<uint32_t> Target(
+      Frames->Pixels(Index),
+      static_cast<size_t>(Frames->Pitch()) * static_cast<size_t>(Frames->Height()));
+  if (Scale == 0) {
+    // Shrunk below 1:1: filtered by SDL into the buffer, black drawn around it each time.
+    const TSurfacePtr Source(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(Pixels.data()), FFrameWidth, FFrameHeight, 32, FFrameWidth * 4,
+        SDL_PIXELFORMAT_RGB888));
+    const TSurfacePtr Into(SDL_CreateRGBSurfaceWithFormatFrom(
+        Target.data(), Frames->Width(), Frames->Height(), 32, Frames->Pitch() * 4,
+        SDL_PIXELFORMAT_RGB888));
+    if (!Source || !Into) return;
+    SDL_SetSurfaceBlendMode(Source.get(), SDL_BLENDMODE_NONE);
+    BlitFitted(*Source, *Into, true);
+    Held.Valid = false;
+    Held.Drawn = true;
+    Held.DrawnPlace = Place;
+    Damage = WholeBuffer;
+  } else {
+    const bool HeldUsable =
+        Held.Valid && Held.Place == Place && Held.Pixels.size() == FrameSize;
+    const TRowBands Rows =
+        HeldUsable ? ChangedBands(Held.Pixels, New, FFrameWidth, FFrameWidth, FFrameHeight,
+                                  BandMinGap)
+                   : WholeBand(FFrameHeight);
+    try {
+      Held.Pixels.resize(FrameSize);
+    } catch (const std::bad_alloc&) {
+      return;
+    }
+    Held.Valid = false;
+    if (Held.Drawn && Held.DrawnPlace != Place) {
+      // The frame moved within the buffer (a frame of another size): black where it was.
+      for (const TFrameRect& Bar : BorderRects(ClientWidth, ClientHeight, Place))
+        for (int32_t Row = Bar.Top; Row < Bar.Top + Bar.Height; ++Row)
+          std::fill_n(Target.begin() + static_cast<ptrdiff_t>(Row) * Frames->Pitch() + Bar.Left,
+                      Bar.Width, 0u);
+      Damage = WholeBuffer;
+    }
+    Held.Drawn = true;
+    Held.DrawnPlace = Place;
+    const size_t PlaceOffset =
+        static_cast<size_t>(Place.Top) * static_cast<size_t>(Frames->Pitch()) +
+        static_cast<size_t>(Place.Left);
+    for (const TRowBand& Band : Rows.View()) {
+      const size_t From = static_cast<size_t>(Band.First) * static_cast<size_t>(FFrameWidth);
+      const size_t Into = PlaceOffset + static_cast<size_t>(Band.First) *
+                                            static_cast<size_t>(Scale) *
+                                            static_cast<size_t>(Frames->Pitch());
+      if (!ScaleWhole(New.subspan(From), FFrameWidth, FFrameWidth, Band.Count, Scale,
+                      Target.subspan(Into), Frames->Pitch()))
+        return;
+      std::copy_n(New.begin() + static_cast<ptrdiff_t>(From),
+                  static_cast<size_t>(Band.Count) * static_cast<size_t>(FFrameWidth),
+                  Held.Pixels.begin() + static_cast<ptrdiff_t>(From));
+    }
+    Held.Valid = true;
+    Held.Place = Place;
+  }
+  // The compositor shows this frame already: the buffer, written to match, waits unattached.
+  if (Damage.Count == 0) return;
+  if (!Frames->Show(Index, Damage.View())) return;
+  FWaylandOnShow = Index;
+  FWaylandShowValid = true;
+}
+
 void TSdlWindow::Repaint() {
   FBorderPending = true;
   FPutValid = false;
+  // SDL unmaps the surface when it hides the window; what the compositor shows is not known.
+  FWaylandShowValid = false;
   Paint();
 }
 
 void TSdlWindow::Paint() {
+  if (UsesWaylandFrames()) {
+    if (FShown == TFrameHome::Store) PaintWayland(FStore);
+    if (FShown == TFrameHome::Copy) PaintWayland(FCopy);
+    return;
+  }
   if (FShown == TFrameHome::Shared && PaintShared()) return;
   // Whatever shows the frame now draws the window another way.
   FPutValid = false;

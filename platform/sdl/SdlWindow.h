@@ -1,6 +1,7 @@
 // A framed, sizeable desktop window over SDL2: the HWND of the game off Windows.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,7 +14,10 @@
 #include "platform/PlatformWindow.h"
 
 struct SDL_Window;
+struct wl_display;
+struct wl_surface;
 class TX11SharedFrames;
+class TWaylandSharedFrames;
 
 class TSdlWindow final : public TPlatformWindow {
 public:
@@ -121,6 +125,19 @@ private:
   void RescueSharedFrame();
   // The X11 display the window is on, as XOpenDisplay takes it; empty under other drivers.
   std::string DisplayName() const;
+  // Whether frames reach a Wayland compositor through our own wl_shm buffers; decided at the
+  // first frame, once: off Wayland, or when they cannot be made then, SDL's window surface
+  // serves as before.
+  bool UsesWaylandFrames();
+  // The wl_display and SDL's wl_surface of the window; false under other video drivers.
+  bool WaylandTarget(wl_display*& Display, wl_surface*& Surface) const;
+  // Buffers of the client area's size in buffer pixels, made anew when it changes; null when
+  // they cannot be.
+  TWaylandSharedFrames* WaylandFrames(int32_t Width, int32_t Height);
+  // Shows Pixels (the frame on show, packed) through a released buffer, fitted to the client
+  // area: only the rows the buffer does not hold yet are written, and only the rows the
+  // compositor does not show yet are damaged. Shows nothing when both buffers stay held.
+  void PaintWayland(const std::vector<uint32_t>& Pixels);
   // Once, at the first frame: a framed window whose client area has the frame's size grows
   // to the whole multiple of it that the desktop's scale asks for (platform/DesktopScale).
   void FitToDesktopScale(int32_t FrameWidth, int32_t FrameHeight);
@@ -151,6 +168,24 @@ private:
   bool FPutValid = false;
   int FPutIndex = 0;
   TFrameRect FPutPlace;
+  // What a Wayland buffer holds: the frame last written into it (Pixels, valid at Place) and
+  // the place its black was drawn around (Drawn false for a fresh buffer, black all over).
+  struct TWaylandHeld {
+    std::vector<uint32_t> Pixels;
+    bool Valid = false;
+    TFrameRect Place;
+    bool Drawn = false;
+    TFrameRect DrawnPlace;
+  };
+  enum class TWaylandUse { Undecided, Used, Unused };
+  TWaylandUse FWaylandUse = TWaylandUse::Undecided;
+  // Declared after FWindow so that it goes first: its buffers are attached to its surface.
+  std::unique_ptr<TWaylandSharedFrames> FWayland;
+  std::array<TWaylandHeld, 2> FWaylandHeld;
+  // The buffer last committed; while FWaylandShowValid, the compositor shows it as
+  // FWaylandHeld says (a repaint asks for the whole of it again).
+  int FWaylandOnShow = -1;
+  bool FWaylandShowValid = false;
   // The client area the black around the frame was last drawn for; a repaint asks for it
   // again. The window surface gets the same, by the surface it was drawn into.
   bool FBorderPending = true;

@@ -107,7 +107,8 @@ SDL_Rect BlitFitted(SDL_Surface& Source, SDL_Surface& Target, bool Border) {
 TSdlWindow::TSdlWindow(const std::string& Caption, const RECT& Outer)
     : FRequestedOuter{Outer.left, Outer.top,
                       ClampToInt32(std::max<int64_t>(int64_t{Outer.right} - Outer.left, 0)),
-                      ClampToInt32(std::max<int64_t>(int64_t{Outer.bottom} - Outer.top, 0))} {
+                      ClampToInt32(std::max<int64_t>(int64_t{Outer.bottom} - Outer.top, 0))},
+      FWaylandRows(BandMinGap) {
   // SDL would open the display by itself here, past the checks Initialize makes.
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
     throw std::runtime_error("cannot create a window: the display is not open");
@@ -471,12 +472,7 @@ TWaylandSharedFrames* TSdlWindow::WaylandFrames(int32_t Width, int32_t Height) {
       TWaylandSharedFrames::Create(Display, Surface, Width, Height);
   if (!Made) return nullptr;
   FWayland = std::move(Made);
-  for (TWaylandHeld& Held : FWaylandHeld) {
-    Held.Valid = false;
-    Held.Drawn = false;
-  }
-  FWaylandOnShow = -1;
-  FWaylandShowValid = false;
+  FWaylandRows.Reset();
   return FWayland.get();
 }
 
@@ -492,26 +488,15 @@ void TSdlWindow::PaintWayland(const std::vector<uint32_t>& Pixels) {
   if (Frames == nullptr) return;
   const int Index = Frames->TakeReleased(WaylandReleaseWaitMs);
   if (Index < 0) return;
-  TWaylandHeld& Held = FWaylandHeld[static_cast<size_t>(Index)];
+  const auto Buffer = static_cast<size_t>(Index);
   const std::span<const uint32_t> New(Pixels.data(), FrameSize);
   const TFrameRect Place = FitFrame(ClientWidth, ClientHeight, FFrameWidth, FFrameHeight);
   const int32_t Scale = WholeScaleOf(Place, FFrameWidth, FFrameHeight);
-  const TRowBands WholeBuffer = WholeBand(ClientHeight);
-
-  // What the compositor must read again, against the frame it shows: worked out before the
-  // buffer is written, which may be the one on show when the compositor has let it go.
-  TRowBands Damage = WholeBuffer;
-  if (FWaylandShowValid && FWaylandOnShow >= 0 && Scale >= 1) {
-    const TWaylandHeld& Shown = FWaylandHeld[static_cast<size_t>(FWaylandOnShow)];
-    if (Shown.Valid && Shown.Place == Place && Shown.Pixels.size() == FrameSize)
-      Damage = ScaledBands(ChangedBands(Shown.Pixels, New, FFrameWidth, FFrameWidth,
-                                        FFrameHeight, BandMinGap),
-                           Scale, Place.Top);
-  }
-
   const std::span<uint32_t> Target(
       Frames->Pixels(Index),
       static_cast<size_t>(Frames->Pitch()) * static_cast<size_t>(Frames->Height()));
+  const TRowBands WholeBuffer = WholeBand(ClientHeight);
+  TRowBands Damage = WholeBuffer;
   if (Scale == 0) {
     // Shrunk below 1:1: filtered by SDL into the buffer, black drawn around it each time.
     const TSurfacePtr Source(SDL_CreateRGBSurfaceWithFormatFrom(
@@ -523,63 +508,44 @@ void TSdlWindow::PaintWayland(const std::vector<uint32_t>& Pixels) {
     if (!Source || !Into) return;
     SDL_SetSurfaceBlendMode(Source.get(), SDL_BLENDMODE_NONE);
     BlitFitted(*Source, *Into, true);
-    Held.Valid = false;
-    Held.Drawn = true;
-    Held.DrawnPlace = Place;
-    Damage = WholeBuffer;
+    FWaylandRows.NoteUntracked(Buffer, Place);
   } else {
-    const bool HeldUsable =
-        Held.Valid && Held.Place == Place && Held.Pixels.size() == FrameSize;
-    const TRowBands Rows =
-        HeldUsable ? ChangedBands(Held.Pixels, New, FFrameWidth, FFrameWidth, FFrameHeight,
-                                  BandMinGap)
-                   : WholeBand(FFrameHeight);
-    try {
-      Held.Pixels.resize(FrameSize);
-    } catch (const std::bad_alloc&) {
-      return;
-    }
-    Held.Valid = false;
-    if (Held.Drawn && Held.DrawnPlace != Place) {
-      // The frame moved within the buffer (a frame of another size): black where it was.
+    const TBufferPlan Plan = FWaylandRows.Plan(Buffer, New, FFrameWidth, FFrameHeight, Place);
+    if (Plan.Border) {
       for (const TFrameRect& Bar : BorderRects(ClientWidth, ClientHeight, Place))
         for (int32_t Row = Bar.Top; Row < Bar.Top + Bar.Height; ++Row)
           std::fill_n(Target.begin() + static_cast<ptrdiff_t>(Row) * Frames->Pitch() + Bar.Left,
                       Bar.Width, 0u);
-      Damage = WholeBuffer;
     }
-    Held.Drawn = true;
-    Held.DrawnPlace = Place;
     const size_t PlaceOffset =
         static_cast<size_t>(Place.Top) * static_cast<size_t>(Frames->Pitch()) +
         static_cast<size_t>(Place.Left);
-    for (const TRowBand& Band : Rows.View()) {
+    for (const TRowBand& Band : Plan.Write.View()) {
       const size_t From = static_cast<size_t>(Band.First) * static_cast<size_t>(FFrameWidth);
       const size_t Into = PlaceOffset + static_cast<size_t>(Band.First) *
                                             static_cast<size_t>(Scale) *
                                             static_cast<size_t>(Frames->Pitch());
       if (!ScaleWhole(New.subspan(From), FFrameWidth, FFrameWidth, Band.Count, Scale,
-                      Target.subspan(Into), Frames->Pitch()))
+                      Target.subspan(Into), Frames->Pitch())) {
+        FWaylandRows.NoteUntracked(Buffer, Place);
         return;
-      std::copy_n(New.begin() + static_cast<ptrdiff_t>(From),
-                  static_cast<size_t>(Band.Count) * static_cast<size_t>(FFrameWidth),
-                  Held.Pixels.begin() + static_cast<ptrdiff_t>(From));
+      }
     }
-    Held.Valid = true;
-    Held.Place = Place;
+    if (!FWaylandRows.NoteWritten(Buffer, New, FFrameWidth, FFrameHeight, Place, Plan.Write))
+      return;
+    // Nothing to damage: the compositor shows this frame already, and the buffer, written to
+    // match, waits unattached.
+    if (!Plan.DamageAll && Plan.Damage.Count == 0) return;
+    if (!Plan.DamageAll) Damage = ScaledBands(Plan.Damage, Scale, Place.Top);
   }
-  // The compositor shows this frame already: the buffer, written to match, waits unattached.
-  if (Damage.Count == 0) return;
-  if (!Frames->Show(Index, Damage.View())) return;
-  FWaylandOnShow = Index;
-  FWaylandShowValid = true;
+  if (Frames->Show(Index, Damage.View())) FWaylandRows.NoteShown(Buffer);
 }
 
 void TSdlWindow::Repaint() {
   FBorderPending = true;
   FPutValid = false;
   // SDL unmaps the surface when it hides the window; what the compositor shows is not known.
-  FWaylandShowValid = false;
+  FWaylandRows.ForgetShown();
   Paint();
 }
 

@@ -1,7 +1,6 @@
 // A framed, sizeable desktop window over SDL2: the HWND of the game off Windows.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/BufferRows.h"
 #include "platform/ChangedRows.h"
 #include "platform/FrameFit.h"
 #include "platform/PlatformWindow.h"
@@ -168,24 +168,11 @@ private:
   bool FPutValid = false;
   int FPutIndex = 0;
   TFrameRect FPutPlace;
-  // What a Wayland buffer holds: the frame last written into it (Pixels, valid at Place) and
-  // the place its black was drawn around (Drawn false for a fresh buffer, black all over).
-  struct TWaylandHeld {
-    std::vector<uint32_t> Pixels;
-    bool Valid = false;
-    TFrameRect Place;
-    bool Drawn = false;
-    TFrameRect DrawnPlace;
-  };
   enum class TWaylandUse { Undecided, Used, Unused };
   TWaylandUse FWaylandUse = TWaylandUse::Undecided;
   // Declared after FWindow so that it goes first: its buffers are attached to its surface.
   std::unique_ptr<TWaylandSharedFrames> FWayland;
-  std::array<TWaylandHeld, 2> FWaylandHeld;
-  // The buffer last committed; while FWaylandShowValid, the compositor shows it as
-  // FWaylandHeld says (a repaint asks for the whole of it again).
-  int FWaylandOnShow = -1;
-  bool FWaylandShowValid = false;
+  TBufferRows FWaylandRows;
   // The client area the black around the frame was last drawn for; a repaint asks for it
   // again. The window surface gets the same, by the surface it was drawn into.
   bool FBorderPending = true;

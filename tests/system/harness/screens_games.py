@@ -1,8 +1,11 @@
 """The screens' frames: maze-capture's reference frames, a window's client size waited for,
-and a screen shot once it has settled."""
+a screen shot once it has settled, and a screen that stands still but for the rows the
+player's figure moves in."""
 import subprocess
 
-from harness.screens_images import picture_of
+import pytest
+
+from harness.screens_images import Picture, crop, picture_of
 from harness.waits import WaitTimeout, wait_until
 
 
@@ -44,3 +47,33 @@ def settled_shot(take, judge, timeout, what):
     except WaitTimeout:
         pass
     return pictures[-1]
+
+
+def rows_outside(picture, width, rows):
+    """The picture's rows above rows[0] and from rows[1] down: the player's figure, animated
+    standing still (every 20 ticks), may change the rows between whatever the screen is sent."""
+    top, bottom = rows
+    return Picture(picture[:top * width * 3] + picture[bottom * width * 3:])
+
+
+def still_picture(take, width, moving_rows, what):
+    """take()'s picture once two in a row agree outside moving_rows (10 s, else the check
+    fails)."""
+    pictures = [take()]
+
+    def agree():
+        pictures.append(take())
+        return (rows_outside(pictures[-1], width, moving_rows) ==
+                rows_outside(pictures[-2], width, moving_rows))
+    try:
+        wait_until(agree, 10, what)
+    except WaitTimeout as error:
+        pytest.fail(str(error))
+    return pictures[-1]
+
+
+def differing_rows(first, second, width, height, moving_rows):
+    """The rows outside moving_rows in which two pictures of width x height differ."""
+    return [row for row in range(height)
+            if not moving_rows[0] <= row < moving_rows[1] and
+            crop(first, width, 0, row, width, 1) != crop(second, width, 0, row, width, 1)]

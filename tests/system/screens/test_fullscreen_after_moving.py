@@ -7,8 +7,8 @@ import time
 import pytest
 
 from harness.screens_images import crop, off_square_pixels, Picture
-from harness.screens_games import settled_shot, wait_client_size
-from harness.waits import WaitTimeout, wait_until
+from harness.screens_games import (differing_rows, rows_outside, settled_shot, still_picture,
+                                   wait_client_size)
 
 SCREEN = (3840, 2160)
 FRAME = (640, 120, 2560, 1920)
@@ -24,22 +24,13 @@ PLAYER_ROWS = (FRAME[1] + 4 * 216, FRAME[1] + 4 * 264)
 
 def without_player(shot):
     """The screen's rows above and below the player's figure."""
-    top, bottom = PLAYER_ROWS
-    return Picture(shot[:top * SCREEN[0] * 3] + shot[bottom * SCREEN[0] * 3:])
+    return rows_outside(shot, SCREEN[0], PLAYER_ROWS)
 
 
 def still_screen(display, what):
     """The screen once two shots in a row agree, but for the player's figure."""
-    shots = [Picture(display.screenshot_rgb("root"))]
-
-    def agree():
-        shots.append(Picture(display.screenshot_rgb("root")))
-        return without_player(shots[-1]) == without_player(shots[-2])
-    try:
-        wait_until(agree, 10, what)
-    except WaitTimeout as error:
-        pytest.fail(str(error))
-    return shots[-1]
+    return still_picture(lambda: Picture(display.screenshot_rgb("root")), SCREEN[0], PLAYER_ROWS,
+                         what)
 
 
 @pytest.fixture
@@ -83,9 +74,6 @@ def test_after_it_every_frame_pixel_is_a_4_by_4_square(moved_then_exposed):
 def test_the_screen_equals_the_whole_frame_put_again(moved_then_exposed):
     _, after, exposed = moved_then_exposed
     if without_player(after) != without_player(exposed):
-        rows = [row for row in range(SCREEN[1])
-                if not PLAYER_ROWS[0] <= row < PLAYER_ROWS[1] and
-                crop(after, SCREEN[0], 0, row, SCREEN[0], 1) !=
-                crop(exposed, SCREEN[0], 0, row, SCREEN[0], 1)]
+        rows = differing_rows(after, exposed, *SCREEN, PLAYER_ROWS)
         pytest.fail(f"{len(rows)} screen rows differ from the whole put, "
                     f"{rows[0]} to {rows[-1]}")

@@ -9,7 +9,7 @@ import pytest
 from harness.processes import elapsed_ms
 from harness.screens_images import (FIGURE_PIXELS, picture_of, black_regions, crop, off_square_pixels,
                                     scene_difference, shrunk)
-from harness.screens_games import settled_shot
+from harness.screens_games import differing_rows, rows_outside, settled_shot, still_picture
 from harness.screens_wayland import Sway, Weston, remove_runtime, runtime_folder
 
 # Twice the frame and more: full screen shows it at 2 x, centred.
@@ -17,6 +17,9 @@ OUTPUT = (1920, 1080)
 # 1920 x 1080 holds the frame twice: 1280 x 960 at (320, 60), black all round.
 FRAME = (320, 60, 1280, 960)
 BARS = [(0, 0, 1920, 60), (0, 1020, 1920, 60), (0, 0, 320, 1080), (1600, 0, 320, 1080)]
+# The player's figure, frame rows 216 to 263 (the corridor keeps it at y = 240), animated
+# standing still: on screen at 2 x in full screen.
+PLAYER_ROWS = (FRAME[1] + 2 * 216, FRAME[1] + 2 * 264)
 STILL = ("still", "--ticks", "30")
 UP = ("up", "--ticks", "300", "--keys", "U*300")
 ESC_NOTES = "Esc on Wayland: from the key to the game's end (reported, not judged)"
@@ -106,6 +109,44 @@ def full_screen_shot(sway, full_screen, scratch):
                 and any(crop(picture, OUTPUT[0], *FRAME)))
     return settled_shot(lambda: picture_of(sway.shot(scratch / "full.png")), shown_full_screen,
                         3, "the screen shows the full-screen window")
+
+
+@pytest.fixture
+def walked_in_full_screen(sway, steered_game, scratch):
+    """(before a walk right in full screen, after it, after full screen out and in again,
+    which writes the whole frame into new buffers): three screens standing still but for the
+    player's figure. Each frame writes a buffer only the rows it lacks and damages only the
+    rows the compositor lacks, with two buffers in turn: the walk's screen must still be the
+    whole frame."""
+    def screen():
+        return picture_of(sway.shot(scratch / "walk.png"))
+
+    def full_screen_still(what):
+        sway.wait_size(steered_game, *OUTPUT, 3)
+        settled_shot(screen, lambda picture: not black_regions(picture, OUTPUT[0], BARS), 3,
+                     "the screen shows the full-screen window")
+        return still_picture(screen, OUTPUT[0], PLAYER_ROWS, what)
+    sway.type("-k", "F11")
+    before = full_screen_still("the screen stands still before the walk")
+    sway.type("-P", "Right", "-s", "300", "-p", "Right")
+    after = still_picture(screen, OUTPUT[0], PLAYER_ROWS, "the screen stands still after the walk")
+    sway.type("-k", "F11")
+    sway.wait_size(steered_game, 640, 480, 3)
+    sway.type("-k", "F11")
+    again = full_screen_still("the screen stands still in full screen again")
+    return before, after, again
+
+
+def test_a_walk_in_full_screen_changes_the_frame(walked_in_full_screen):
+    before, after, _ = walked_in_full_screen
+    assert rows_outside(before, OUTPUT[0], PLAYER_ROWS) != rows_outside(after, OUTPUT[0],
+                                                                        PLAYER_ROWS)
+
+
+def test_after_it_the_screen_equals_the_whole_frame_written_again(walked_in_full_screen):
+    _, after, again = walked_in_full_screen
+    rows = differing_rows(after, again, *OUTPUT, PLAYER_ROWS)
+    assert rows == [], f"{len(rows)} screen rows differ from the whole frame, {rows[0]} to {rows[-1]}"
 
 
 @pytest.fixture

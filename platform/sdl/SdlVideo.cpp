@@ -112,8 +112,8 @@ bool InitializeSdlVideo(std::string& Error) {
     // The window surface is then the display's own (shared memory): SDL's default would
     // route every present through a GL renderer, which under a software GL costs
     // milliseconds of threads per frame against microseconds. SDL reads the hint at the
-    // first window surface. Wayland has no surface of its own in SDL: there the GL
-    // renderer's texture is the only way a frame reaches the compositor.
+    // first window surface. Wayland has no surface of its own in SDL: there our own wl_shm
+    // buffers carry the frames, and SDL's GL texture only where they cannot be made.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   OpenGamepads();

@@ -84,8 +84,8 @@ private:
   };
 
   // Where a frame lives: memory shared with the X server (FShared), the window surface's own
-  // memory, FStore (lent for frames of another size than the client area), or FCopy (frames
-  // given to PresentFrame).
+  // memory, FStore (lent for frames of another size than the client area, and for every frame
+  // on Wayland, whose buffers get its rows), or FCopy (frames given to PresentFrame).
   enum class TFrameHome { None, Shared, Surface, Store, Copy };
 
   void ApplyOuter(const TOuterBounds& Outer);
@@ -125,9 +125,9 @@ private:
   void RescueSharedFrame();
   // The X11 display the window is on, as XOpenDisplay takes it; empty under other drivers.
   std::string DisplayName() const;
-  // Whether frames reach a Wayland compositor through our own wl_shm buffers; decided at the
-  // first frame, once: off Wayland, or when they cannot be made then, SDL's window surface
-  // serves as before.
+  // Whether frames reach a Wayland compositor through our own wl_shm buffers; decided once,
+  // when the window is first painted or lent: off Wayland, or when they cannot be made then,
+  // SDL's window surface serves as before.
   bool UsesWaylandFrames();
   // The wl_display and SDL's wl_surface of the window; false under other video drivers.
   bool WaylandTarget(wl_display*& Display, wl_surface*& Surface) const;

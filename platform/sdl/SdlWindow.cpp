@@ -479,6 +479,10 @@ TWaylandSharedFrames* TSdlWindow::WaylandFrames(int32_t Width, int32_t Height) {
 void TSdlWindow::PaintWayland(const std::vector<uint32_t>& Pixels) {
   const size_t FrameSize = static_cast<size_t>(FFrameWidth) * static_cast<size_t>(FFrameHeight);
   if (FFrameWidth <= 0 || FFrameHeight <= 0 || Pixels.size() < FrameSize) return;
+  // A buffer attached before the compositor's first configure of the window's role is a
+  // protocol error that ends the connection; SDL has waited for it once the window shows.
+  // Show paints again.
+  if (!IsVisible()) return;
   int ClientWidth = 0;
   int ClientHeight = 0;
   SDL_GetWindowSizeInPixels(FWindow.get(), &ClientWidth, &ClientHeight);

@@ -4,23 +4,28 @@
 # 1920x1080), windowed or (--fullscreen, F11) full screen; once its window shows and a second
 # has passed, the CPU time of the game and of the compositor (every thread, user and system,
 # from /proc) is read over SECONDS of wall time. Esc then ends the game, which prints its own
-# MAZE_STATS line. Nothing else is pressed.
+# MAZE_STATS line. Without --walk nothing else is pressed: the player stands and the frame is
+# the same tick after tick. With --walk the left and right arrows are held in turn, 0.6 s
+# each, the whole time, as measure-game.sh's --walk holds them: the light moves with the
+# player and most of the frame's rows change every tick.
 #
-# Usage: scripts/measure-wayland.sh [--seconds S] [--size WxH] [--fullscreen] [GAME]
+# Usage: scripts/measure-wayland.sh [--seconds S] [--size WxH] [--fullscreen] [--walk] [GAME]
 # GAME defaults to build-play/maze, built as ./play.sh builds it.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-usage="usage: scripts/measure-wayland.sh [--seconds S] [--size WxH] [--fullscreen] [GAME]"
+usage="usage: scripts/measure-wayland.sh [--seconds S] [--size WxH] [--fullscreen] [--walk] [GAME]"
 
 seconds=20
 size=1920x1080
 fullscreen=0
+walk=0
 game=
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds=${2:?$usage}; shift 2 ;;
     --size) size=${2:?$usage}; shift 2 ;;
     --fullscreen) fullscreen=1; shift ;;
+    --walk) walk=1; shift ;;
     -h|--help) echo "$usage"; exit 0 ;;
     -*) echo "measure-wayland: unknown option '$1'" >&2; echo "$usage" >&2; exit 2 ;;
     *) game=$1; shift ;;
@@ -59,11 +64,22 @@ if [ "$fullscreen" = 1 ]; then
   wait_sway_size "$game_pid" "$size" 5 ||
     { echo "measure-wayland: F11 did not make the window $size" >&2; exit 1; }
 fi
+if [ "$walk" = 1 ]; then
+  # Typed once the game runs, as the checks type (see sway_fresh_keyboard). It starts 6 pixels
+  # from the corridor's right end: left first.
+  (while :; do wtype -P Left -s 600 -p Left -P Right -s 600 -p Right; done) &
+  walker_pid=$!
+  on_exit "kill $walker_pid 2>/dev/null"
+fi
 sleep 1
 
 start=$(cpu_mark "$game_pid" "$MAZE_SWAY_PID")
 sleep "$seconds"
 read -r wall game_cpu sway_cpu <<<"$(cpu_shares "$start" "$(cpu_mark "$game_pid" "$MAZE_SWAY_PID")")"
+if [ "$walk" = 1 ]; then
+  kill "$walker_pid" 2>/dev/null || true
+  wait "$walker_pid" 2>/dev/null || true
+fi
 
 wtype -k Escape
 wait_exit "$game_pid" 5
@@ -74,6 +90,7 @@ fi
 
 mode=windowed
 [ "$fullscreen" = 1 ] && mode="full screen"
+if [ "$walk" = 1 ]; then mode="$mode, walking"; else mode="$mode, standing"; fi
 awk -v s="$wall" -v game="$game_cpu" -v sway="$sway_cpu" -v size="$size" -v mode="$mode" 'BEGIN {
   printf "measure-wayland: %.1f s on a %s output, %s\n", s, size, mode
   printf "measure-wayland: CPU game %.2f %%, compositor %.2f %%, together %.2f %% of one core\n",

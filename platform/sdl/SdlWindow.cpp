@@ -455,8 +455,11 @@ bool TSdlWindow::UsesWaylandFrames() {
   int Width = 0;
   int Height = 0;
   SDL_GetWindowSizeInPixels(FWindow.get(), &Width, &Height);
+  // What is decided is whether the compositor can take our buffers at all: a size not known
+  // yet gets buffers of one pixel, replaced at the first paint.
   if (WaylandTarget(Display, Surface))
-    FWayland = TWaylandSharedFrames::Create(Display, Surface, Width, Height);
+    FWayland = TWaylandSharedFrames::Create(Display, Surface, std::max(Width, 1),
+                                            std::max(Height, 1));
   FWaylandUse = FWayland ? TWaylandUse::Used : TWaylandUse::Unused;
   return FWaylandUse == TWaylandUse::Used;
 }

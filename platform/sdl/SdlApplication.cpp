@@ -6,6 +6,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <optional>
@@ -38,6 +39,19 @@ constexpr char WindowDestroyedReason[] = "the window was destroyed by another pr
 bool ShouldStop() {
   if (X11WindowDestroyed() && DisplayFault().empty()) SetDisplayFault(WindowDestroyedReason);
   return IsRunOver(ApplicationForms()) || !DisplayFault().empty();
+}
+
+// SDL's Wayland driver asks to quit when its connection breaks: the compositor ended the
+// game, not the player, and says so as a lost X server does.
+void NoteLostCompositor() {
+  const TForm* Main = ApplicationForms().MainForm;
+  if (Main == nullptr || !Main->Impl().Window || !Main->Impl().Window->CompositorConnectionLost() ||
+      !DisplayFault().empty())
+    return;
+  const char* Name = std::getenv("WAYLAND_DISPLAY");
+  SetDisplayFault(std::string("the connection to the Wayland compositor \"") +
+                  (Name != nullptr && Name[0] != '\0' ? Name : "wayland-0") +
+                  "\" was lost (the compositor closed it or ended)");
 }
 
 TForm* FindForm(Uint32 WindowId) {
@@ -94,6 +108,7 @@ void DispatchEvent(const SDL_Event& Event) {
       DispatchKeyDown(Event.key);
       break;
     case SDL_QUIT:
+      NoteLostCompositor();
       if (ApplicationForms().MainForm != nullptr) ApplicationForms().MainForm->Close();
       break;
     case SDL_WINDOWEVENT:

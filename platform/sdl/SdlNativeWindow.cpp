@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+#include <wayland-client-core.h>
+#endif
 
 #include "platform/sdl/SdlX11Errors.h"
 
@@ -57,6 +60,17 @@ int TSdlWindow::DisplayConnectionFd() const {
     return ConnectionNumber(Info.info.x11.display);
 #endif
   return -1;
+}
+
+bool TSdlWindow::CompositorConnectionLost() const {
+  wl_display* Display = nullptr;
+  wl_surface* Surface = nullptr;
+  if (!WaylandTarget(Display, Surface)) return false;
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  return wl_display_get_error(Display) != 0;
+#else
+  return false;
+#endif
 }
 
 bool TSdlWindow::WaylandTarget(wl_display*& Display, wl_surface*& Surface) const {

@@ -68,6 +68,9 @@ public:
   // The socket of the window's X11 display connection, to wait on; -1 under other video
   // drivers.
   int DisplayConnectionFd() const;
+  // True once the window's Wayland connection has failed (the compositor ended or closed
+  // it); false under other video drivers.
+  bool CompositorConnectionLost() const;
 
 private:
   struct TWindowDeleter {

@@ -274,3 +274,30 @@ def test_on_weston_it_says_in_one_line_why(game_on_weston, note):
     lines = game_on_weston.err.read_text().splitlines()
     note("the game on weston's headless backend", " | ".join(lines))
     assert len(lines) == 1 and "offers no seat" in lines[0], lines
+
+
+@pytest.fixture
+def compositor_killed(tmp_path, launch_game, maze):
+    """The game on a sway of its own, killed under it: (status, standard error, the socket's
+    name)."""
+    runtime = runtime_folder()
+    try:
+        compositor = Sway(runtime, tmp_path, f"{OUTPUT[0]}x{OUTPUT[1]}")
+    except (RuntimeError, AssertionError) as error:
+        remove_runtime(runtime)
+        pytest.fail(str(error))
+    try:
+        game = start_on_sway(compositor, launch_game, maze, STEERED)
+        compositor.process.kill()
+        yield game.wait_exit(5), game.err.read_text(errors="replace"), compositor.socket
+    finally:
+        compositor.stop()
+        remove_runtime(runtime)
+
+
+def test_a_killed_compositor_ends_the_game_with_status_3_in_one_line(compositor_killed):
+    # SDL asks to quit when its connection breaks, which read as the player's own end.
+    status, err, socket = compositor_killed
+    line = (f'maze: the connection to the Wayland compositor "{socket}" was lost '
+            "(the compositor closed it or ended)")
+    assert (status, err.rstrip("\n")) == (3, line)

@@ -20,8 +20,10 @@ const original = CanvasRenderingContext2D.prototype.putImageData;
 CanvasRenderingContext2D.prototype.putImageData = function (image) {
   const result = original.apply(this, arguments);
   if (window.benchFirstFrame === null) {
-    const pixels = new Uint32Array(image.data.buffer, image.data.byteOffset, image.data.length >> 2);
-    if (pixels.some((pixel) => (pixel & 0xFFFFFF) !== 0)) window.benchFirstFrame = performance.now();
+    const data = image.data;
+    const pixels = new Uint32Array(data.buffer, data.byteOffset, data.length >> 2);
+    if (pixels.some((pixel) => (pixel & 0xFFFFFF) !== 0))
+      window.benchFirstFrame = performance.now();
   }
   return result;
 };

@@ -5,9 +5,9 @@
 'use strict';
 
 const CacheName = 'maze-@VERSION@';
-// The page itself under both its names, and what it loads. The icons are the browser's, for
-// installing, and stay out of the player's storage.
-const Files = ['./', 'index.html', 'maze.js', 'maze.wasm', 'tiles.bmp', 'manifest.webmanifest'];
+// The page itself under both its names (the program's JavaScript inside it), and what it
+// loads. The icons are the browser's, for installing, and stay out of the player's storage.
+const Files = ['./', 'index.html', 'maze.wasm', 'tiles.bmp', 'manifest.webmanifest'];
 
 // The page registers the worker once its game runs, so the files are in the browser's HTTP
 // cache: taken from there (or revalidated, headers only), they are not sent a second time.

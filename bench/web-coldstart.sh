@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A first visit over a 10 Mbit/s link: the time to the game's first frame against the floor of
-# the bytes that frame needs (the page, maze.js, maze.wasm and the tile sheet, as served,
-# through the same link), served plain and with gzip, in headless Chromium and Firefox ESR,
+# the bytes that frame needs (the page, maze.js if beside it, maze.wasm and the tile sheet, as
+# served, through the same link), served plain and with gzip, in headless Chromium and Firefox ESR,
 # each run in a new browser profile; median of RUNS. Then the bytes sent per file in a first
 # visit, to the first frame and in the 5 s after it. The link is bench/web/pace_server.py:
 # bandwidth only, no round-trip delay.

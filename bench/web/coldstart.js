@@ -1,5 +1,5 @@
 // A first visit in a new browser profile: loads URL and prints one JSON line with the time
-// from the navigation's start to the first frame put on the canvas (the page's own
+// from the navigation's start to the game's first frame put on the canvas (the page's own
 // performance.now()), and the body bytes the server sent for each path, in the first
 // frame's time and in the SETTLE seconds after it (an offline worker filling its cache, an
 // icon). The server is bench/web/pace_server.py, whose /__bytes tells what it sent.
@@ -11,12 +11,21 @@ const http = require('http');
 
 const { launch, run } = require('./browser');
 
+// The first put that shows the game: an all-black one (the page readying its canvas, a
+// device clearing its frame) shows nothing the page did not show before, and the game's
+// first picture is never all black. Timed when the put returns, as it may take a while.
 const MarkFirstFrame = `
 window.benchFirstFrame = null;
 const original = CanvasRenderingContext2D.prototype.putImageData;
-CanvasRenderingContext2D.prototype.putImageData = function () {
-  if (window.benchFirstFrame === null) window.benchFirstFrame = performance.now();
-  return original.apply(this, arguments);
+CanvasRenderingContext2D.prototype.putImageData = function (image) {
+  const result = original.apply(this, arguments);
+  if (window.benchFirstFrame === null) {
+    const data = image.data;
+    const pixels = new Uint32Array(data.buffer, data.byteOffset, data.length >> 2);
+    if (pixels.some((pixel) => (pixel & 0xFFFFFF) !== 0))
+      window.benchFirstFrame = performance.now();
+  }
+  return result;
 };
 `;
 

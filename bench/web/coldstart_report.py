@@ -9,7 +9,8 @@ import os
 import statistics
 import sys
 
-# What the first frame cannot come without.
+# What the first frame cannot come without (a site from before the page carried maze.js
+# inside it has it beside the page).
 NEEDED = ("index.html", "maze.js", "maze.wasm", "tiles.bmp")
 
 
@@ -22,7 +23,7 @@ def main():
             data = f.read()
         return len(gzip.compress(data, compresslevel=9, mtime=0)) if mode == "gzip" else len(data)
 
-    needed = sum(size(name) for name in NEEDED)
+    needed = sum(size(name) for name in NEEDED if os.path.exists(os.path.join(dist, name)))
     floor = needed / rate * 1000
     first = statistics.median(run["firstFrameMs"] for run in runs)
     each = ",".join(f"{run['firstFrameMs']:.0f}" for run in runs)

@@ -2,7 +2,10 @@
 """Serves a folder on 127.0.0.1 through one shared link of RATE bytes a second, as a player's
 connection would: every response's body goes out in 8 KB pieces, each after the ones before
 it on any connection. With --gzip, a client that accepts gzip gets each file gzipped (level
-9) with Content-Encoding: gzip. As static hosts do, each file is sent with its Last-Modified
+9) with Content-Encoding: gzip, compressed once before the server listens, as a host serving
+precompressed files or caching its compressed answers does: compressing on each request would
+hold back a response's first byte (the wasm's by about 25 ms), a cost of this server's and
+not of the link or the page. As static hosts do, each file is sent with its Last-Modified
 time, and a request that names it (If-Modified-Since) is answered 304, headers only. GET
 /__bytes answers, as JSON, the body bytes sent so far for
 each path, and starts counting afresh. Prints "port N" once it listens.
@@ -51,7 +54,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def __init__(self, *args, link, zipped, counts, counts_lock, **kwargs):
         self.link = link
-        self.zipped = zipped
+        self.zipped = zipped  # each file's path: its gzipped bytes and their file's mtime
         self.counts = counts
         self.counts_lock = counts_lock
         super().__init__(*args, **kwargs)
@@ -87,11 +90,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_response(304)
             self.end_headers()
             return
-        with open(file, "rb") as f:
-            body = f.read()
-        encoded = self.zipped and "gzip" in self.headers.get("Accept-Encoding", "")
+        encoded = self.zipped is not None and "gzip" in self.headers.get("Accept-Encoding", "")
         if encoded:
-            body = gzip.compress(body, compresslevel=9, mtime=0)
+            body = zipped_body(self.zipped, file)
+        else:
+            with open(file, "rb") as f:
+                body = f.read()
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(file))
         self.send_header("Content-Length", str(len(body)))
@@ -105,13 +109,35 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.link.send(self.wfile, body)
 
 
+def zip_folder(root):
+    """Each file under ROOT by its path: (its mtime, its bytes gzipped)."""
+    zipped = {}
+    for folder, _, names in os.walk(root):
+        for name in names:
+            file = os.path.join(folder, name)
+            with open(file, "rb") as f:
+                body = gzip.compress(f.read(), compresslevel=9, mtime=0)
+            zipped[os.path.realpath(file)] = (os.stat(file).st_mtime, body)
+    return zipped
+
+
+def zipped_body(zipped, file):
+    """FILE gzipped: as compressed at the start, or afresh if it has changed since."""
+    mtime, body = zipped.get(os.path.realpath(file), (None, None))
+    if mtime != os.stat(file).st_mtime:
+        with open(file, "rb") as f:
+            body = gzip.compress(f.read(), compresslevel=9, mtime=0)
+    return body
+
+
 def main():
     if len(sys.argv) not in (3, 4) or (len(sys.argv) == 4 and sys.argv[3] != "--gzip"):
         print("usage: pace_server.py DIR RATE [--gzip]", file=sys.stderr)
         return 2
     root, rate = sys.argv[1], float(sys.argv[2])
     handler = functools.partial(Handler, directory=root, link=Link(rate),
-                                zipped=len(sys.argv) == 4, counts={},
+                                zipped=zip_folder(root) if len(sys.argv) == 4 else None,
+                                counts={},
                                 counts_lock=threading.Lock())
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     print(f"port {server.server_address[1]}", flush=True)

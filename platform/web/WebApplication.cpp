@@ -146,6 +146,12 @@ EM_BOOL OnAnimationFrame(double TimeMs, void*) {
   return Running ? EM_TRUE : EM_FALSE;
 }
 
+bool PageIsVisible() {
+  EmscriptenVisibilityChangeEvent Status{};
+  return emscripten_get_visibility_status(&Status) == EMSCRIPTEN_RESULT_SUCCESS &&
+         Status.hidden == EM_FALSE;
+}
+
 // A hidden page gets no animation frames (browsers stop them); shown again, its clock starts
 // afresh, so the time away is not caught up.
 EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent*, void*) {
@@ -240,9 +246,15 @@ void TApplication::Run() {
     Running = true;
     if (GameSteps.IntervalMs > 0 && GameSteps.Update && GameSteps.Render)
       FrameClock.emplace(int64_t{GameSteps.IntervalMs} * 1000, MaxUpdatesPerFrame);
-    // The loop is the browser's: Run returns at once, the frames follow.
-    emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
   });
+  if (!Running) return;
+  // The first picture is drawn at once rather than one animation frame later (up to a
+  // frame's time at start-up); the display shows it at its next frame either way. The
+  // page's clock is the one the animation frames are timed on. A hidden page waits for its
+  // frames, as it would for any other.
+  if (PageIsVisible() && !OnAnimationFrame(emscripten_get_now(), nullptr)) return;
+  // The loop is the browser's: Run returns at once, the frames follow.
+  emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
 }
 
 void SetWebGameSteps(TWebGameSteps Steps) { GameSteps = std::move(Steps); }

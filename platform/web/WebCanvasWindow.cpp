@@ -46,7 +46,8 @@ EM_JS(void, DefineCanvasPut, (), {
       canvas.height = Height;
     }
     // Opaque, and desynchronized: the canvas goes to the screen without waiting for the
-    // page's other drawing, which cost a fifth of the page's CPU in Chromium.
+    // page's other drawing, which cost a fifth of the page's CPU in Chromium. The page asks
+    // for the same context early (platform/web/index.html).
     if (!Module['mazeContext'])
       Module['mazeContext'] = canvas.getContext('2d', {alpha: false, desynchronized: true});
     var image = Module['mazeImage'];

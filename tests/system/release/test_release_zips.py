@@ -9,7 +9,7 @@ import pytest
 from harness.release_runs import WEB_FOLDER, WINDOWS_FOLDER
 
 WEB_FILES = ["LICENSE", "README.txt", "icons/maze-192.png", "icons/maze-48.png",
-             "icons/maze-512.png", "index.html", "manifest.webmanifest", "maze.js", "maze.wasm",
+             "icons/maze-512.png", "index.html", "manifest.webmanifest", "maze.wasm",
              "sw.js", "tiles.bmp"]
 
 

@@ -58,7 +58,7 @@ def served_root(web_site, tmp_path_factory):
     shutil.copytree(web_site, root)
     corrupt = root / "corrupt"
     corrupt.mkdir()
-    for name in ("index.html", "maze.js", "maze.wasm"):
+    for name in ("index.html", "maze.wasm"):
         shutil.copy(web_site / name, corrupt)
     (corrupt / "tiles.bmp").write_bytes(CORRUPT_SHEET)
     return root

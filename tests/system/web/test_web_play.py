@@ -1,11 +1,40 @@
-"""The running game in Chromium, played with the keyboard: it ticks, walks, stops, ends on an
-Esc release, starts again, plays ?level=2, pauses while hidden; and its refusals."""
+"""The running game in Chromium, played with the keyboard: its first picture, it ticks, walks,
+stops, ends on an Esc release, starts again, plays ?level=2, pauses while hidden; and its
+refusals."""
+import base64
+
 import pytest
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from harness.waits import watch
 from harness.web_browser import READY
+from harness.web_site import differing_rgba_pixels
+
+# Loaded before the page's scripts: what the canvas shows after the first put that is not all
+# black, and how many animation frames had run by then.
+FIRST_PICTURE = """
+window.firstPicture = null;
+let framesRun = 0;
+const request = window.requestAnimationFrame;
+window.requestAnimationFrame = function (callback) {
+  return request.call(window, (time) => { ++framesRun; return callback(time); });
+};
+const put = CanvasRenderingContext2D.prototype.putImageData;
+CanvasRenderingContext2D.prototype.putImageData = function (image) {
+  const result = put.apply(this, arguments);
+  const pixels = new Uint32Array(image.data.buffer, image.data.byteOffset, image.data.length >> 2);
+  if (window.firstPicture === null && pixels.some((pixel) => (pixel & 0xFFFFFF) !== 0)) {
+    const canvas = this.canvas;
+    const shown = this.getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < shown.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, shown.subarray(i, i + 0x8000));
+    window.firstPicture = [framesRun, canvas.width, canvas.height, btoa(text)];
+  }
+  return result;
+};
+"""
 
 
 @pytest.fixture
@@ -28,6 +57,29 @@ def new_game(ended_game):
     ended_game.driver.find_element(By.ID, "again").click()
     ended_game.wait(f"window.mazeEnded !== true && {READY}", "\"Play again\" starts a game")
     return ended_game
+
+
+@pytest.fixture
+def first_picture(chromium, base):
+    """(animation frames run before it, width, height, RGBA) of the live game's first picture."""
+    added = chromium.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": FIRST_PICTURE})
+    try:
+        chromium.open(f"{base}/index.html")
+        chromium.wait("window.firstPicture !== null", "the game shows its first picture")
+        frames, width, height, encoded = chromium.js("return window.firstPicture")
+    finally:
+        chromium.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})
+    return frames, width, height, base64.b64decode(encoded)
+
+
+def test_the_first_picture_comes_before_any_animation_frame(first_picture):
+    assert first_picture[0] == 0
+
+
+def test_the_first_picture_is_maze_capture_after_one_tick(first_picture, capture):
+    width, height, want, _ = capture(1, "", 1)
+    assert first_picture[1:3] == (width, height)
+    assert differing_rgba_pixels(first_picture[3], want) == 0
 
 
 def test_the_game_starts_ticking(game):

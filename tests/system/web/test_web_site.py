@@ -1,4 +1,5 @@
-"""The site's files: the zip for static hosts, the app manifest and the icons."""
+"""The site's files: the zip for static hosts, the app manifest, the icons and the page that
+carries the program's JavaScript."""
 import json
 import subprocess
 import zipfile
@@ -6,7 +7,7 @@ from pathlib import Path
 
 import pytest
 
-from harness.builds import built_program
+from harness.builds import REPO, built_program
 from harness.web_site import png_size, read_png_rgba
 
 
@@ -61,3 +62,28 @@ def test_the_sites_icon_has_the_pixels_make_tiles_draws(size, web_site, build_di
     stored = web_site / "icons" / f"maze-{size}.png"
     assert read_png_rgba(stored) == read_png_rgba(drawn), \
         f"{stored} has not the pixels of make-tiles --icon {size}"
+
+
+def test_the_page_carries_the_programs_javascript(web_site):
+    page = (web_site / "index.html").read_text(encoding="utf-8")
+    assert 'src="maze.js"' not in page and "var Module" in page
+    assert not (web_site / "maze.js").exists()
+
+
+# What scripts/inline-script.py must refuse to put into the page: its message names the file.
+BAD_INLINING = [("no-element", "<p>no script</p>", "var x;", "index.html"),
+                ("script-end", '<script src="maze.js"></script>', "s = '</SCRIPT>';", "maze.js"),
+                ("comment-open", '<script src="maze.js"></script>', "s = '<!--';", "maze.js")]
+
+
+@pytest.mark.parametrize("page, script, named", [case[1:] for case in BAD_INLINING],
+                         ids=[case[0] for case in BAD_INLINING])
+def test_inlining_refuses_what_would_break_the_page(tmp_path, page, script, named):
+    (tmp_path / "index.html").write_text(page, encoding="utf-8")
+    (tmp_path / "maze.js").write_text(script, encoding="utf-8")
+    out = tmp_path / "out.html"
+    result = subprocess.run(["python3", str(REPO / "scripts/inline-script.py"),
+                             str(tmp_path / "index.html"), "maze.js", str(tmp_path / "maze.js"),
+                             str(out)], capture_output=True, text=True, timeout=60)
+    assert result.returncode == 1 and not out.exists()
+    assert result.stderr.startswith(f"inline-script: {tmp_path / named}:"), result.stderr

@@ -211,15 +211,7 @@ std::optional<TLentFrame> TSdlWindow::LendFrame(int32_t Width, int32_t Height) {
   if (UsesWaylandFrames()) {
     // The frame is drawn into our own memory and its changed rows copied into a released
     // buffer: lending a buffer itself would wait on the compositor before every frame.
-    try {
-      FStore.resize(static_cast<size_t>(Width) * static_cast<size_t>(Height));
-    } catch (const std::bad_alloc&) {
-      return std::nullopt;
-    }
-    FLent = TFrameHome::Store;
-    FFrameWidth = Width;
-    FFrameHeight = Height;
-    return TLentFrame{FStore.data(), Width};
+    return LendStore(Width, Height);
   }
   if (SharedScale(Width, Height) > 0) {
     // The surface last shown goes stale with this frame; SDL still holds its memory.
@@ -253,6 +245,10 @@ std::optional<TLentFrame> TSdlWindow::LendFrame(int32_t Width, int32_t Height) {
   }
   // The frame shown from FStore is overdrawn from now on; a repaint meanwhile shows the
   // frame being drawn, as a window showing the screen buffer would.
+  return LendStore(Width, Height);
+}
+
+std::optional<TLentFrame> TSdlWindow::LendStore(int32_t Width, int32_t Height) {
   try {
     FStore.resize(static_cast<size_t>(Width) * static_cast<size_t>(Height));
   } catch (const std::bad_alloc&) {

@@ -132,6 +132,8 @@ private:
   // when the window is first painted or lent: off Wayland, or when they cannot be made then,
   // SDL's window surface serves as before.
   bool UsesWaylandFrames();
+  // FStore, packed, for a frame of this size; nothing when there is no memory for it.
+  std::optional<TLentFrame> LendStore(int32_t Width, int32_t Height);
   // The wl_display and SDL's wl_surface of the window; false under other video drivers.
   bool WaylandTarget(wl_display*& Display, wl_surface*& Surface) const;
   // Buffers of the client area's size in buffer pixels, made anew when it changes; null when

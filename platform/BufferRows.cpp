@@ -4,16 +4,6 @@
 #include <algorithm>
 #include <new>
 
-namespace {
-
-TRowBands WholeFrame(int32_t Height) {
-  TRowBands Rows;
-  Rows.Bands[Rows.Count++] = TRowBand{0, Height};
-  return Rows;
-}
-
-}  // namespace
-
 void TBufferRows::Reset() {
   for (THeld& Held : FHeld) {
     Held.Valid = false;
@@ -36,7 +26,7 @@ TBufferPlan TBufferRows::Plan(size_t Index, std::span<const uint32_t> Frame, int
   const size_t Size = static_cast<size_t>(Width) * static_cast<size_t>(Height);
   Plan.Write = Holds(Index, Size, Place)
                    ? ChangedBands(FHeld[Index].Pixels, Frame, Width, Width, Height, FMinGap)
-                   : WholeFrame(Height);
+                   : WholeBand(Height);
   Plan.Border = FHeld[Index].Drawn && FHeld[Index].DrawnPlace != Place;
   // Against the frame on show, which is the buffer written now when the compositor has
   // already let go of the one it shows.
@@ -62,7 +52,7 @@ bool TBufferRows::NoteWritten(size_t Index, std::span<const uint32_t> Frame, int
     return false;
   }
   // Unless the copy was kept for this place, every row is copied: the plan wrote them all.
-  const TRowBands Copied = Kept ? Rows : WholeFrame(Height);
+  const TRowBands Copied = Kept ? Rows : WholeBand(Height);
   for (const TRowBand& Band : Copied.View()) {
     if (Band.First < 0 || Band.Count <= 0 || Band.Count > Height - Band.First) return false;
     const size_t From = static_cast<size_t>(Band.First) * static_cast<size_t>(Width);

@@ -76,3 +76,17 @@ TRowBands ChangedBands(std::span<const uint32_t> Before, std::span<const uint32_
   Result.Bands[Result.Count++] = TRowBand{Start, LastChanged - Start + 1};
   return Result;
 }
+
+TRowBands WholeBand(int32_t Height) {
+  TRowBands Rows;
+  Rows.Bands[Rows.Count++] = TRowBand{0, Height};
+  return Rows;
+}
+
+TRowBands ScaledBands(TRowBands Rows, int32_t Scale, int32_t Top) {
+  for (size_t Band = 0; Band < Rows.Count; ++Band) {
+    Rows.Bands[Band].First = Rows.Bands[Band].First * Scale + Top;
+    Rows.Bands[Band].Count *= Scale;
+  }
+  return Rows;
+}

@@ -24,6 +24,13 @@ struct TRowBands {
   std::span<const TRowBand> View() const { return {Bands.data(), Count}; }
 };
 
+// Rows 0 up to Height - 1 as one band: the whole frame sent.
+TRowBands WholeBand(int32_t Height);
+
+// Bands of frame rows as the rows of a target the frame is enlarged Scale times into, its top
+// at Top.
+TRowBands ScaledBands(TRowBands Rows, int32_t Scale, int32_t Top);
+
 // The rows in which Before and After differ (both Width x Height pixels, Pitch apart; pixels
 // between Width and Pitch are not compared), as bands top first, each from a changed row to a
 // changed row. Bands are apart only across MinGap or more unchanged rows (below 1 counts as

@@ -45,21 +45,6 @@ constexpr int32_t BandMinGap = 8;
 // would be late for a frame the next tick replaces anyway.
 constexpr int WaylandReleaseWaitMs = 8;
 
-TRowBands WholeBand(int32_t Height) {
-  TRowBands Rows;
-  Rows.Bands[Rows.Count++] = TRowBand{0, Height};
-  return Rows;
-}
-
-// Bands of frame rows as the rows of the target they are shown in, the frame's top at Top.
-TRowBands ScaledBands(TRowBands Rows, int32_t Scale, int32_t Top) {
-  for (size_t Band = 0; Band < Rows.Count; ++Band) {
-    Rows.Bands[Band].First = Rows.Bands[Band].First * Scale + Top;
-    Rows.Bands[Band].Count *= Scale;
-  }
-  return Rows;
-}
-
 struct TSurfaceDeleter {
   void operator()(SDL_Surface* Surface) const { SDL_FreeSurface(Surface); }
 };
@@ -364,12 +349,8 @@ bool TSdlWindow::TakeBorder(int32_t ClientWidth, int32_t ClientHeight) {
 }
 
 TRowBands TSdlWindow::RowsToPut(const TFrameRect& Place) const {
-  TRowBands Rows;
-  if (!FPutValid || FPutPlace != Place) {
-    Rows.Bands[Rows.Count++] = TRowBand{0, FFrameHeight};
-    return Rows;
-  }
-  if (FPutIndex == FSharedShown) return Rows;
+  if (!FPutValid || FPutPlace != Place) return WholeBand(FFrameHeight);
+  if (FPutIndex == FSharedShown) return TRowBands{};
   // Frame FPutIndex still holds what the window shows: the device draws only into the frame
   // not on show (LendFrame), and a frame is lent again only once the server has read it, so
   // the one on show before this frame is untouched until the next lend. Compared with it,
@@ -394,8 +375,7 @@ bool TSdlWindow::PaintShared() {
   const TFrameRect Place = FitFrame(ClientWidth, ClientHeight, FFrameWidth, FFrameHeight);
   const int32_t Scale = WholeScaleOf(Place, FFrameWidth, FFrameHeight);
   if (Scale == 0) return false;
-  TRowBands Whole;
-  Whole.Bands[Whole.Count++] = TRowBand{0, FFrameHeight};
+  const TRowBands Whole = WholeBand(FFrameHeight);
   if (Scale == 1) {
     TRowBands Rows = RowsToPut(Place);
     FPutValid = false;
@@ -434,12 +414,8 @@ bool TSdlWindow::PaintShared() {
     }
   }
   if (Border) Scaled->FillBorder(ClientWidth, ClientHeight, Place);
-  TRowBands Enlarged = Rows;
-  for (size_t Band = 0; Band < Enlarged.Count; ++Band) {
-    Enlarged.Bands[Band].First *= Scale;
-    Enlarged.Bands[Band].Count *= Scale;
-  }
-  if (!Scaled->ShowBands(0, Place.Left, Place.Top, Enlarged.View())) return false;
+  if (!Scaled->ShowBands(0, Place.Left, Place.Top, ScaledBands(Rows, Scale, 0).View()))
+    return false;
   NotePut(Place);
   return true;
 }
@@ -498,8 +474,7 @@ void TSdlWindow::PaintWayland(const std::vector<uint32_t>& Pixels) {
   const std::span<uint32_t> Target(
       Frames->Pixels(Index),
       static_cast<size_t>(Frames->Pitch()) * static_cast<size_t>(Frames->Height()));
-  const TRowBands WholeBuffer = WholeBand(ClientHeight);
-  TRowBands Damage = WholeBuffer;
+  TRowBands Damage = WholeBand(ClientHeight);
   if (Scale == 0) {
     // Shrunk below 1:1: filtered by SDL into the buffer, black drawn around it each time.
     const TSurfacePtr Source(SDL_CreateRGBSurfaceWithFormatFrom(

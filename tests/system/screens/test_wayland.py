@@ -1,7 +1,9 @@
 """The game on Wayland with no X server. Under sway's headless backend the window appears,
 shows the frames maze-capture draws, takes keys, goes full screen and back, and ends on Esc;
-an output at scale 2 shows it at twice its size, crisp. weston's headless backend, which
-offers no seat, is refused with one line instead of a crash."""
+an output at scale 2 shows it at twice its size, crisp; a sway killed under it ends it with
+status 3 and one line. weston's headless backend, which offers no seat, is refused with one
+line instead of a crash."""
+import contextlib
 import time
 
 import pytest
@@ -29,30 +31,38 @@ DRIVERS = [pytest.param({"SDL_VIDEODRIVER": "wayland"}, id="sdl-videodriver-wayl
 STEERED = {"SDL_VIDEODRIVER": "wayland"}
 
 
-@pytest.fixture(scope="module")
-def sway(tmp_path_factory):
+@contextlib.contextmanager
+def compositor_running(start):
+    """start(runtime)'s compositor in a runtime folder of its own, both taken down afterwards;
+    the check fails when it will not start."""
     runtime = runtime_folder()
     try:
-        compositor = Sway(runtime, tmp_path_factory.mktemp("sway"), f"{OUTPUT[0]}x{OUTPUT[1]}")
+        compositor = start(runtime)
     except (RuntimeError, AssertionError) as error:
         remove_runtime(runtime)
         pytest.fail(str(error))
-    yield compositor
-    compositor.stop()
-    remove_runtime(runtime)
+    try:
+        yield compositor
+    finally:
+        compositor.stop()
+        remove_runtime(runtime)
+
+
+def sway_of_output(log_dir):
+    return compositor_running(lambda runtime: Sway(runtime, log_dir, f"{OUTPUT[0]}x{OUTPUT[1]}"))
+
+
+@pytest.fixture(scope="module")
+def sway(tmp_path_factory):
+    with sway_of_output(tmp_path_factory.mktemp("sway")) as compositor:
+        yield compositor
 
 
 @pytest.fixture(scope="module")
 def weston(tmp_path_factory):
-    runtime = runtime_folder()
-    try:
-        compositor = Weston(runtime, tmp_path_factory.mktemp("weston"), 1280, 1024)
-    except RuntimeError as error:
-        remove_runtime(runtime)
-        pytest.fail(str(error))
-    yield compositor
-    compositor.stop()
-    remove_runtime(runtime)
+    log_dir = tmp_path_factory.mktemp("weston")
+    with compositor_running(lambda runtime: Weston(runtime, log_dir, 1280, 1024)) as compositor:
+        yield compositor
 
 
 def start_on_sway(sway, launch_game, maze, env):
@@ -280,19 +290,10 @@ def test_on_weston_it_says_in_one_line_why(game_on_weston, note):
 def compositor_killed(tmp_path, launch_game, maze):
     """The game on a sway of its own, killed under it: (status, standard error, the socket's
     name)."""
-    runtime = runtime_folder()
-    try:
-        compositor = Sway(runtime, tmp_path, f"{OUTPUT[0]}x{OUTPUT[1]}")
-    except (RuntimeError, AssertionError) as error:
-        remove_runtime(runtime)
-        pytest.fail(str(error))
-    try:
+    with sway_of_output(tmp_path) as compositor:
         game = start_on_sway(compositor, launch_game, maze, STEERED)
         compositor.process.kill()
         yield game.wait_exit(5), game.err.read_text(errors="replace"), compositor.socket
-    finally:
-        compositor.stop()
-        remove_runtime(runtime)
 
 
 def test_a_killed_compositor_ends_the_game_with_status_3_in_one_line(compositor_killed):

@@ -109,25 +109,25 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.link.send(self.wfile, body)
 
 
+def gzipped(file):
+    with open(file, "rb") as f:
+        return gzip.compress(f.read(), compresslevel=9, mtime=0)
+
+
 def zip_folder(root):
     """Each file under ROOT by its path: (its mtime, its bytes gzipped)."""
     zipped = {}
     for folder, _, names in os.walk(root):
         for name in names:
             file = os.path.join(folder, name)
-            with open(file, "rb") as f:
-                body = gzip.compress(f.read(), compresslevel=9, mtime=0)
-            zipped[os.path.realpath(file)] = (os.stat(file).st_mtime, body)
+            zipped[os.path.realpath(file)] = (os.stat(file).st_mtime, gzipped(file))
     return zipped
 
 
 def zipped_body(zipped, file):
     """FILE gzipped: as compressed at the start, or afresh if it has changed since."""
     mtime, body = zipped.get(os.path.realpath(file), (None, None))
-    if mtime != os.stat(file).st_mtime:
-        with open(file, "rb") as f:
-            body = gzip.compress(f.read(), compresslevel=9, mtime=0)
-    return body
+    return body if mtime == os.stat(file).st_mtime else gzipped(file)
 
 
 def main():

@@ -216,23 +216,19 @@ uint32_t* TWaylandSharedFrames::Pixels(int Index) const {
 int TWaylandSharedFrames::TakeReleased(int TimeoutMs) {
   using TClock = std::chrono::steady_clock;
   const TClock::time_point Deadline = TClock::now() + std::chrono::milliseconds(TimeoutMs);
-  for (;;) {
-    if (F->Failed) return -1;
-    if (wl_display_dispatch_queue_pending(F->Display, F->Queue.get()) < 0) {
+  for (bool LastLook = false;;) {
+    if (F->Failed || wl_display_dispatch_queue_pending(F->Display, F->Queue.get()) < 0) {
       F->Failed = true;
       return -1;
     }
     for (int Index = 0; Index < F->Count; ++Index)
       if (!F->Buffers[static_cast<size_t>(Index)].Held) return Index;
+    if (LastLook) return -1;
     const auto Left =
         std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - TClock::now()).count();
     // One look that does not wait, even with no time left: a release may be in the socket.
+    LastLook = Left <= 0;
     if (!F->ReadQueue(static_cast<int>(std::max<int64_t>(Left, 0)))) F->Failed = true;
-    if (Left <= 0) {
-      for (int Index = 0; Index < F->Count; ++Index)
-        if (!F->Failed && !F->Buffers[static_cast<size_t>(Index)].Held) return Index;
-      return -1;
-    }
   }
 }
 

@@ -43,7 +43,8 @@ constexpr int32_t BandMinGap = 8;
 
 // Under X11 a frame's changes are sent as one rect per strip of this many rows. Walking, the
 // changed pixels of a row are short runs: in frames of a walk, rects of 16-row strips hold
-// about a third of the pixels of the changed rows (8 rows, a quarter in 48 puts; 32, 40 %).
+// about a third of the pixels of the changed rows (8 rows, a quarter in 48 puts; 32, over a
+// third in 14).
 constexpr int32_t RectStripRows = 16;
 
 // How long a frame may wait for the compositor to release a buffer before it is not shown: it

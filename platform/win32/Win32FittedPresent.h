@@ -6,10 +6,6 @@
 // Forgets the window, releasing its chain and with it its hold on the device: before the
 // window goes away.
 void ForgetFittedPresent(HWND Window);
-// Paints the black around the frame, for an erase of the window's background, where a fitted
-// chain shows the frame in a part of the client area; false, with nothing painted, where none
-// does (the form's own colour serves then).
-bool PaintFittedBars(HWND Window, HDC Dc);
 // Fits the window again to a whole multiple of its frame for a display of Dpi, once the
 // window has moved to another monitor; nothing before its first frame.
 void RefitToDisplayScale(HWND Window, UINT Dpi);

@@ -136,11 +136,6 @@ LRESULT HandleMessage(TForm& Form, HWND Window, UINT Message, WPARAM WParam, LPA
       if (Message == WM_SYSKEYUP) break;
       return 0;
     }
-    case WM_ERASEBKGND:
-      // Around a fitted frame the client area is black; the frame's own pixels are left to
-      // its chain, so an expose does not blank them until the next present.
-      if (PaintFittedBars(Window, reinterpret_cast<HDC>(WParam))) return 1;
-      break;
     case WM_KILLFOCUS:
       // Keys released while another window has the keyboard send no message here.
       ReleaseKeyboard();

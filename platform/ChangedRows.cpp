@@ -87,23 +87,22 @@ private:
   bool FFits = false;
 };
 
-// The band from the first changed row to the last.
-TRowBand OuterBand(const TRowComparer& Rows, int32_t Height) {
-  int32_t First = 0;
-  while (First < Height && !Rows.Differs(First)) ++First;
-  if (First == Height) return TRowBand{};
-  int32_t Last = Height - 1;
+// The band from the first changed row of rows Top up to End - 1 to the last; empty when none.
+TRowBand OuterBand(const TRowComparer& Rows, int32_t Top, int32_t End) {
+  int32_t First = Top;
+  while (First < End && !Rows.Differs(First)) ++First;
+  if (First == End) return TRowBand{};
+  int32_t Last = End - 1;
   while (Last > First && !Rows.Differs(Last)) --Last;
   return TRowBand{First, Last - First + 1};
 }
 
 // The smallest rect holding the changed pixels of rows Top up to End - 1; empty when none.
 TFrameRect StripRect(const TRowComparer& Rows, int32_t Top, int32_t End) {
-  int32_t First = Top;
-  while (First < End && !Rows.Differs(First)) ++First;
-  if (First == End) return TFrameRect{};
-  int32_t Last = End - 1;
-  while (Last > First && !Rows.Differs(Last)) --Last;
+  const TRowBand Band = OuterBand(Rows, Top, End);
+  if (Band.Count == 0) return TFrameRect{};
+  const int32_t First = Band.First;
+  const int32_t Last = Band.First + Band.Count - 1;
   int32_t Left = Rows.FirstDifference(First, Rows.Width());
   int32_t Right = Rows.LastDifference(First, Left);
   // Only what lies outside the rect so far can widen it.
@@ -152,7 +151,7 @@ TRowBands ChangedBands(std::span<const uint32_t> Before, std::span<const uint32_
   TRowBands Result;
   if (Width <= 0 || Height <= 0) return Result;
   const TRowComparer Rows(Before, After, Pitch, Width, Height);
-  const TRowBand Outer = Rows.Fits() ? OuterBand(Rows, Height) : TRowBand{0, Height};
+  const TRowBand Outer = Rows.Fits() ? OuterBand(Rows, 0, Height) : TRowBand{0, Height};
   if (Outer.Count == 0) return Result;
   if (!Rows.Fits()) {
     Result.Bands[Result.Count++] = Outer;

@@ -73,13 +73,15 @@ void BM_SdlFillAndBlitScaled(benchmark::State& State) {
 BENCHMARK(BM_SdlFillAndBlitScaled)->DenseRange(2, 4)->Unit(benchmark::kMicrosecond);
 
 // The whole step through a real window: lending waits for the server to have read the frame
-// shown two presents ago, so a server that falls behind shows here too. Changing (the second
-// argument 1) gives each present a frame other than the last in every row, as walking nearly
-// does: every row is enlarged and put; 0 gives the same frame each time, as standing does,
-// and only the comparison with the frame on show is left.
+// shown two presents ago, so a server that falls behind shows here too. Changing 1 gives each
+// present a frame other than the last in every pixel: all of it is enlarged and put; 2 changes
+// about what one tick of a walk changes (measured on the game's frames): runs of 100 pixels in
+// two rows of three, those of 16 rows within 120 columns, somewhere else for the next 16; 0
+// gives the same frame each time, as standing does, and only the comparison with the frame on
+// show is left.
 void BM_PresentFullScreenFrame(benchmark::State& State) {
   const auto Scale = static_cast<int32_t>(State.range(0));
-  const bool Changing = State.range(1) != 0;
+  const int64_t Changing = State.range(1);
   std::string Error;
   if (SDL_getenv("DISPLAY") == nullptr || !InitializeSdlVideo(Error)) {
     State.SkipWithError("no display (DISPLAY unset, or SDL could not open it)");
@@ -91,10 +93,19 @@ void BM_PresentFullScreenFrame(benchmark::State& State) {
     Window.MoveOuter(0, 0, Width * Scale, Height * Scale);
     const std::vector<uint32_t> Source = Frame();
     std::vector<uint32_t> Other = Source;
-    for (uint32_t& Pixel : Other) Pixel ^= 0x00010101u;
+    if (Changing == 1) {
+      for (uint32_t& Pixel : Other) Pixel ^= 0x00010101u;
+    } else {
+      for (int32_t Row = 24; Row < 432; ++Row) {
+        if (Row % 3 == 0) continue;
+        const int32_t Start = 24 + (Row / 16 * 97) % 310 + Row % 5 * 5;
+        for (int32_t Column = Start; Column < Start + 100; ++Column)
+          Other[static_cast<size_t>(Row) * Width + static_cast<size_t>(Column)] ^= 0x00010101u;
+      }
+    }
     bool Odd = false;
     for (auto _ : State) {
-      const std::vector<uint32_t>& Drawn = Changing && Odd ? Other : Source;
+      const std::vector<uint32_t>& Drawn = Changing != 0 && Odd ? Other : Source;
       Odd = !Odd;
       const std::optional<TLentFrame> Lent = Window.LendFrame(Width, Height);
       if (!Lent) {
@@ -110,7 +121,7 @@ void BM_PresentFullScreenFrame(benchmark::State& State) {
   QuitSdlVideo();
 }
 BENCHMARK(BM_PresentFullScreenFrame)
-    ->ArgsProduct({{2, 3, 4}, {0, 1}})
+    ->ArgsProduct({{2, 3, 4}, {0, 1, 2}})
     ->ArgNames({"scale", "changing"})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();

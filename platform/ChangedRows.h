@@ -1,10 +1,13 @@
-// The rows a new frame changes against the frame a window shows: only they need sending again.
+// The rows, and the rects, a new frame changes against the frame a window shows: only they
+// need sending again.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+
+#include "platform/FrameFit.h"
 
 // Rows First up to First + Count - 1.
 struct TRowBand {
@@ -40,3 +43,28 @@ TRowBands ScaledBands(TRowBands Rows, int32_t Scale, int32_t Top);
 // not positive.
 TRowBands ChangedBands(std::span<const uint32_t> Before, std::span<const uint32_t> After,
                        int32_t Pitch, int32_t Width, int32_t Height, int32_t MinGap);
+
+// At most this many rects a frame: each is a put of its own.
+inline constexpr size_t MaxChangedRects = 32;
+
+struct TChangedRects {
+  std::array<TFrameRect, MaxChangedRects> Rects{};
+  size_t Count = 0;
+
+  std::span<const TFrameRect> View() const { return {Rects.data(), Count}; }
+};
+
+// The whole Width x Height frame as one rect.
+TChangedRects WholeRect(int32_t Width, int32_t Height);
+
+// Rects of frame pixels as the rects of a target the frame is enlarged Scale times into.
+TChangedRects ScaledRects(TChangedRects Rects, int32_t Scale);
+
+// The pixels in which Before and After differ (as for ChangedBands), bounded a strip at a
+// time: the frame is cut into strips of StripRows rows from the top (more when the frame has
+// more strips than MaxChangedRects), and each strip with a change gets the smallest rect that
+// holds its changed pixels, top first. A walking player changes short runs of most rows, so
+// these cover a fraction of what whole changed rows would. The whole frame as one rect when a
+// span is too small for the sizes given; nothing when a size is not positive.
+TChangedRects ChangedRects(std::span<const uint32_t> Before, std::span<const uint32_t> After,
+                           int32_t Pitch, int32_t Width, int32_t Height, int32_t StripRows);

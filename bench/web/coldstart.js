@@ -3,6 +3,12 @@
 // performance.now()), and the body bytes the server sent for each path, in the first
 // frame's time and in the SETTLE seconds after it (an offline worker filling its cache, an
 // icon). The server is bench/web/pace_server.py, whose /__bytes tells what it sent.
+// The new profile first opens a page of another origin, as a player's browser has been used
+// before: a profile's first requests wait while it readies its network cache (about 20 ms
+// in Firefox), a cost of the benchmark's new profile and not of the game's page. Nothing of
+// the game's origin is stored by it. Besides, from the page's resource timing: when the page
+// and maze.wasm were asked for (the wasm: when the page wanted it, when its request went out)
+// and when the wasm's last byte came, which tell the line's idle time from the page's own.
 //
 // Usage: node coldstart.js NODE_MODULES_DIR chromium|firefox EXECUTABLE URL SETTLE
 'use strict';
@@ -39,6 +45,22 @@ function sentBytes(url) {
   });
 }
 
+// A one-line page on a port of the system's choosing, opened and closed again: another
+// origin than the game's.
+async function openElsewhere(page) {
+  const server = http.createServer((request, response) => {
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    response.end('<!DOCTYPE html><title>elsewhere</title>');
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  try {
+    await page.goto(`http://127.0.0.1:${server.address().port}/`, { waitUntil: 'load' });
+  } finally {
+    server.closeAllConnections();
+    server.close();
+  }
+}
+
 async function main(args) {
   if (args.length !== 5) {
     console.error('usage: node coldstart.js NODE_MODULES_DIR chromium|firefox EXECUTABLE URL SETTLE');
@@ -48,15 +70,23 @@ async function main(args) {
   const browser = await launch(modules, engine, executable);
   try {
     const page = await browser.newPage();
+    await openElsewhere(page);
     await page.evaluateOnNewDocument(MarkFirstFrame);
     await sentBytes(url);  // counts from here
     await page.goto(url, { waitUntil: 'domcontentloaded', timeout: 120000 });
     await page.waitForFunction('window.benchFirstFrame !== null', { timeout: 120000, polling: 20 });
     const firstFrameMs = await page.evaluate(() => window.benchFirstFrame);
+    const steps = await page.evaluate(() => {
+      const page = performance.getEntriesByType('navigation')[0];
+      const wasm = performance.getEntriesByType('resource')
+        .find((entry) => new URL(entry.name).pathname.endsWith('/maze.wasm'));
+      return { pageAsked: page.requestStart, wasmWanted: wasm ? wasm.fetchStart : null,
+               wasmAsked: wasm ? wasm.requestStart : null, wasmDone: wasm ? wasm.responseEnd : null };
+    });
     const toFirstFrame = await sentBytes(url);
     await new Promise((resolve) => setTimeout(resolve, Number(settle) * 1000));
     const after = await sentBytes(url);
-    process.stdout.write(JSON.stringify({ engine, firstFrameMs, toFirstFrame, after }) + '\n');
+    process.stdout.write(JSON.stringify({ engine, firstFrameMs, steps, toFirstFrame, after }) + '\n');
     return 0;
   } finally {
     await browser.close();

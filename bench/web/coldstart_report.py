@@ -29,6 +29,17 @@ def main():
     each = ",".join(f"{run['firstFrameMs']:.0f}" for run in runs)
     print(f"{runs[0]['engine']:9} {mode:5}: first frame {first:5.0f} ms (runs {each}), floor "
           f"{floor:4.0f} ms for {needed:,} bytes: {first / floor:.2f}x the floor")
+    steps = [run["steps"] for run in runs if run.get("steps", {}).get("wasmDone") is not None]
+    if steps:
+        def median(name):
+            return statistics.median(step[name] for step in steps)
+        print(f"  medians, ms from the navigation's start: the page asked {median('pageAsked'):.0f}, "
+              f"maze.wasm wanted {median('wasmWanted'):.0f}, asked {median('wasmAsked'):.0f}, "
+              f"its last byte {median('wasmDone'):.0f}; the first frame "
+              f"{first - median('wasmDone'):.0f} ms after that byte")
+    spread = statistics.quantiles([run["firstFrameMs"] for run in runs], n=4) if len(runs) > 1 else None
+    if spread:
+        print(f"  first frame's quartiles {spread[0]:.0f} / {spread[2]:.0f} ms")
     for when, label in (("toFirstFrame", "to the first frame"), ("after", "in the 5 s after")):
         sent = runs[-1][when]
         print(f"  bytes {label}: {sum(sent.values()):,}: " +

@@ -34,11 +34,18 @@ bool SameRect(const RECT& A, const RECT& B) {
   return A.left == B.left && A.top == B.top && A.right == B.right && A.bottom == B.bottom;
 }
 
-// Changed rows split into bands across this many unchanged rows or more: walking, a frame
-// changes most rows but leaves runs of ten to thirty unchanged between them. Eight is a guess
-// between a band's own cost and a few rows' copy, not tuned; up to eight bands against one
-// measured 17.2 % against 18.8 % for game and server, walking at 3840 x 2160 under X11.
+// Changed rows split into bands across this many unchanged rows or more (the Wayland
+// buffers' rows): walking, a frame changes most rows but leaves runs of ten to thirty
+// unchanged between them. Eight is a guess between a band's own cost and a few rows' copy,
+// not tuned; up to eight bands against one measured 17.2 % against 18.8 % for game and
+// server, walking at 3840 x 2160 under X11.
 constexpr int32_t BandMinGap = 8;
+
+// Under X11 a frame's changes are sent as one rect per strip of this many rows. Walking, the
+// changed pixels of a row are short runs: in frames of a walk, rects of 16-row strips hold
+// about a third of the pixels of the changed rows (8 rows, a quarter in 48 puts; 32, over a
+// third in 14).
+constexpr int32_t RectStripRows = 16;
 
 // How long a frame may wait for the compositor to release a buffer before it is not shown: it
 // normally has one released within a millisecond of our next commit; longer, and the tick
@@ -348,18 +355,18 @@ bool TSdlWindow::TakeBorder(int32_t ClientWidth, int32_t ClientHeight) {
   return true;
 }
 
-TRowBands TSdlWindow::RowsToPut(const TFrameRect& Place) const {
-  if (!FPutValid || FPutPlace != Place) return WholeBand(FFrameHeight);
-  if (FPutIndex == FSharedShown) return TRowBands{};
+TChangedRects TSdlWindow::RectsToPut(const TFrameRect& Place) const {
+  if (!FPutValid || FPutPlace != Place) return WholeRect(FFrameWidth, FFrameHeight);
+  if (FPutIndex == FSharedShown) return TChangedRects{};
   // Frame FPutIndex still holds what the window shows: the device draws only into the frame
   // not on show (LendFrame), and a frame is lent again only once the server has read it, so
   // the one on show before this frame is untouched until the next lend. Compared with it,
-  // the unchanged rows need no put, and at a whole scale above 1 no enlarging either: FScaled
-  // still holds them enlarged.
+  // the unchanged pixels need no put, and at a whole scale above 1 no enlarging either:
+  // FScaled still holds them enlarged.
   const size_t Size = static_cast<size_t>(FShared->Pitch()) * static_cast<size_t>(FFrameHeight);
-  return ChangedBands(std::span<const uint32_t>(FShared->Pixels(FPutIndex), Size),
+  return ChangedRects(std::span<const uint32_t>(FShared->Pixels(FPutIndex), Size),
                       std::span<const uint32_t>(FShared->Pixels(FSharedShown), Size),
-                      FShared->Pitch(), FFrameWidth, FFrameHeight, BandMinGap);
+                      FShared->Pitch(), FFrameWidth, FFrameHeight, RectStripRows);
 }
 
 void TSdlWindow::NotePut(const TFrameRect& Place) {
@@ -375,15 +382,15 @@ bool TSdlWindow::PaintShared() {
   const TFrameRect Place = FitFrame(ClientWidth, ClientHeight, FFrameWidth, FFrameHeight);
   const int32_t Scale = WholeScaleOf(Place, FFrameWidth, FFrameHeight);
   if (Scale == 0) return false;
-  const TRowBands Whole = WholeBand(FFrameHeight);
+  const TChangedRects Whole = WholeRect(FFrameWidth, FFrameHeight);
   if (Scale == 1) {
-    TRowBands Rows = RowsToPut(Place);
+    TChangedRects Rects = RectsToPut(Place);
     FPutValid = false;
     if (TakeBorder(ClientWidth, ClientHeight)) {
       FShared->FillBorder(ClientWidth, ClientHeight, Place);
-      Rows = Whole;
+      Rects = Whole;
     }
-    if (!FShared->ShowBands(FSharedShown, Place.Left, Place.Top, Rows.View())) return false;
+    if (!FShared->ShowRects(FSharedShown, Place.Left, Place.Top, Rects.View())) return false;
     NotePut(Place);
     return true;
   }
@@ -392,29 +399,29 @@ bool TSdlWindow::PaintShared() {
   // transform, nearest filter), which took twice the put of a ready frame.
   TX11SharedFrames* Scaled = ScaledFrames(Place.Width, Place.Height);
   if (Scaled == nullptr) return false;
-  TRowBands Rows = RowsToPut(Place);
+  TChangedRects Rects = RectsToPut(Place);
   FPutValid = false;
   const bool Border = TakeBorder(ClientWidth, ClientHeight);
-  if (Border) Rows = Whole;
-  if (Rows.Count > 0) Scaled->WaitUntilRead(0);
-  const std::span<const uint32_t> Source(
-      FShared->Pixels(FSharedShown),
-      static_cast<size_t>(FShared->Pitch()) * static_cast<size_t>(FShared->Height()));
-  const std::span<uint32_t> Target(
-      Scaled->Pixels(0),
-      static_cast<size_t>(Scaled->Pitch()) * static_cast<size_t>(Scaled->Height()));
-  for (const TRowBand& Band : Rows.View()) {
-    const size_t From = static_cast<size_t>(Band.First) * static_cast<size_t>(FShared->Pitch());
-    const size_t Into = static_cast<size_t>(Band.First) * static_cast<size_t>(Scale) *
-                        static_cast<size_t>(Scaled->Pitch());
-    if (!ScaleWhole(Source.subspan(From), FShared->Pitch(), FFrameWidth, Band.Count, Scale,
+  if (Border) Rects = Whole;
+  if (Rects.Count > 0) Scaled->WaitUntilRead(0);
+  const size_t Pitch = static_cast<size_t>(FShared->Pitch());
+  const size_t ScaledPitch = static_cast<size_t>(Scaled->Pitch());
+  const std::span<const uint32_t> Source(FShared->Pixels(FSharedShown),
+                                         Pitch * static_cast<size_t>(FShared->Height()));
+  const std::span<uint32_t> Target(Scaled->Pixels(0),
+                                   ScaledPitch * static_cast<size_t>(Scaled->Height()));
+  for (const TFrameRect& Rect : Rects.View()) {
+    const size_t From = static_cast<size_t>(Rect.Top) * Pitch + static_cast<size_t>(Rect.Left);
+    const size_t Into = static_cast<size_t>(Rect.Top) * static_cast<size_t>(Scale) * ScaledPitch +
+                        static_cast<size_t>(Rect.Left) * static_cast<size_t>(Scale);
+    if (!ScaleWhole(Source.subspan(From), FShared->Pitch(), Rect.Width, Rect.Height, Scale,
                     Target.subspan(Into), Scaled->Pitch())) {
       if (Border) FBorderPending = true;
       return false;
     }
   }
   if (Border) Scaled->FillBorder(ClientWidth, ClientHeight, Place);
-  if (!Scaled->ShowBands(0, Place.Left, Place.Top, ScaledBands(Rows, Scale, 0).View()))
+  if (!Scaled->ShowRects(0, Place.Left, Place.Top, ScaledRects(Rects, Scale).View()))
     return false;
   NotePut(Place);
   return true;

@@ -99,9 +99,9 @@ private:
   // FScaled when the fit is a whole scale above 1; false when it cannot be (a frame shrunk,
   // or no shared memory for the enlarged frame).
   bool PaintShared();
-  // The rows of the shared frame on show that the window does not hold yet: none or bands
-  // when it holds frame FPutIndex put at Place, the whole frame when it may not.
-  TRowBands RowsToPut(const TFrameRect& Place) const;
+  // The pixels of the shared frame on show that the window does not hold yet: none or
+  // rects when it holds frame FPutIndex put at Place, the whole frame when it may not.
+  TChangedRects RectsToPut(const TFrameRect& Place) const;
   // Notes that the window holds the shared frame on show, put at Place.
   void NotePut(const TFrameRect& Place);
   // Shared frames of the enlarged size, made on first use; null when they cannot be.

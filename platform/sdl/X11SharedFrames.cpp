@@ -30,7 +30,7 @@ struct TFrame {
   XShmSegmentInfo Segment{};
   XImage* Image = nullptr;
   bool Attached = false;
-  int Showings = 0;  // puts whose completion has not arrived yet
+  int Showings = 0;  // shows whose last put's completion has not arrived yet
 };
 
 }  // namespace
@@ -165,18 +165,28 @@ void TX11SharedFrames::WaitUntilRead(int Index) {
   }
 }
 
-bool TX11SharedFrames::ShowBands(int Index, int32_t Left, int32_t Top,
-                                 std::span<const TRowBand> Bands) {
-  for (const TRowBand& Band : Bands)
-    if (Band.First < 0 || Band.Count <= 0 || Band.Count > F->Height - Band.First) return false;
-  TFrame& Frame = F->Frames[FrameIndex(Index)];
-  for (const TRowBand& Band : Bands) {
-    if (!XShmPutImage(F->Connection, F->Target, F->Context, Frame.Image, 0, Band.First, Left,
-                      static_cast<int>(int64_t{Top} + Band.First),
-                      static_cast<unsigned>(F->Width), static_cast<unsigned>(Band.Count), True))
+bool TX11SharedFrames::ShowRects(int Index, int32_t Left, int32_t Top,
+                                 std::span<const TFrameRect> Rects) {
+  for (const TFrameRect& Rect : Rects)
+    if (Rect.Left < 0 || Rect.Top < 0 || Rect.Width <= 0 || Rect.Height <= 0 ||
+        Rect.Width > F->Width - Rect.Left || Rect.Height > F->Height - Rect.Top)
       return false;
-    // Each put is reported done on its own.
-    ++Frame.Showings;
+  TFrame& Frame = F->Frames[FrameIndex(Index)];
+  for (size_t Put = 0; Put < Rects.size(); ++Put) {
+    const TFrameRect& Rect = Rects[Put];
+    // The server handles a connection's requests in order, so the last put's completion says
+    // it has read the others too: one event a frame, whatever its rects.
+    const bool Last = Put + 1 == Rects.size();
+    if (!XShmPutImage(F->Connection, F->Target, F->Context, Frame.Image, Rect.Left, Rect.Top,
+                      static_cast<int>(int64_t{Left} + Rect.Left),
+                      static_cast<int>(int64_t{Top} + Rect.Top),
+                      static_cast<unsigned>(Rect.Width), static_cast<unsigned>(Rect.Height),
+                      Last ? True : False)) {
+      // The puts before it asked for no completion: wait here until the server read them.
+      XSync(F->Connection, False);
+      return false;
+    }
+    if (Last) ++Frame.Showings;
   }
   XFlush(F->Connection);
   return true;

@@ -9,7 +9,6 @@
 #include <span>
 #include <string>
 
-#include "platform/ChangedRows.h"
 #include "platform/FrameFit.h"
 
 class TX11SharedFrames {
@@ -32,10 +31,10 @@ public:
   int32_t Pitch() const;
   // Waits until the server has read every showing of frame Index, so that it may be written.
   void WaitUntilRead(int Index);
-  // Shows the rows Bands name of frame Index, the frame's top-left corner at (Left, Top) of
-  // the window (the whole frame is one band of all its rows); the rest of the window stays
-  // as it is. Returns without waiting; false, with nothing put, for rows outside the frame.
-  bool ShowBands(int Index, int32_t Left, int32_t Top, std::span<const TRowBand> Bands);
+  // Shows the rects Rects name of frame Index, the frame's top-left corner at (Left, Top) of
+  // the window; the rest of the window stays as it is. Returns without waiting; false, with
+  // nothing put, for a rect that is empty or reaches outside the frame.
+  bool ShowRects(int Index, int32_t Left, int32_t Top, std::span<const TFrameRect> Rects);
   // Blackens the window around Place, the rect the frame is shown in.
   void FillBorder(int32_t ClientWidth, int32_t ClientHeight, const TFrameRect& Place);
 

@@ -36,6 +36,9 @@ class SdlFormsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(HasDisplay());
+    // A shell that starts the tests in the background has them ignore SIGINT, and SDL leaves
+    // an ignored signal alone: the interrupt test needs it as a terminal would deliver it.
+    std::signal(SIGINT, SIG_DFL);
     std::string Error;
     ASSERT_TRUE(Application.Initialize(Error)) << Error;
     Application.CreateForm(Form);

@@ -1,5 +1,5 @@
 """Full screen on a 3840 x 2160 screen while the player moves and stops: each frame sends the
-window only the rows it changed, so what the window shows must still be the whole frame at
+window only the pixels it changed, so what the window shows must still be the whole frame at
 4 x, pixel for pixel what a whole put gives once an expose (xrefresh) asks the game to paint
 everything again (but for the player's own figure, animated standing still)."""
 import time

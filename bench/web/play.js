@@ -13,9 +13,8 @@
 // default 1024x768.
 'use strict';
 
-const fs = require('fs');
-
 const { launch, run } = require('./browser');
+const { pageProcesses, cpuMark, cpuShare } = require('./pagecpu');
 
 // Counts the animation frames that showed a new picture: a frame in which the canvas was
 // drawn (putImageData) since the frame before. Installed before the
@@ -44,49 +43,6 @@ for (const name of ['putImageData']) {
 // The walk: each arrow held in turn, so the figure keeps going where the maze lets it.
 const Walk = ['ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowUp'];
 const StepMs = 500;
-
-function cpuTicks(pid) {
-  const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-  const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-  return Number(fields[11]) + Number(fields[12]);
-}
-
-function children() {
-  const parents = new Map();
-  for (const name of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
-      parents.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch (error) {
-      // Gone meanwhile.
-    }
-  }
-  return parents;
-}
-
-// The page's own processes: descendants of the browser whose command line marks them as
-// renderers (Chromium) or web content processes (Firefox).
-function pageProcesses(browserPid, engine) {
-  const parents = children();
-  const found = [];
-  for (const [pid] of parents) {
-    let up = pid;
-    while (up > 1 && up !== browserPid) up = parents.get(up) || 0;
-    if (up !== browserPid || pid === browserPid) continue;
-    let command = '';
-    try {
-      command = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0').join(' ');
-    } catch (error) {
-      continue;
-    }
-    if (engine === 'chromium' ? command.includes('--type=renderer') && !command.includes('--top-chrome-webui') &&
-                                !command.includes('--extension-process')
-                              : command.includes('-contentproc') && / tab( |$)/.test(command))
-      found.push(pid);
-  }
-  return found;
-}
 
 async function main(args) {
   if (args.length < 6) {
@@ -124,8 +80,7 @@ async function main(args) {
     const pids = pageProcesses(browser.process().pid, engine);
     const read = () => page.evaluate(
       () => [performance.now(), Module._MazeTickCount(), window.benchShown, window.benchFrames]);
-    const startCpu = pids.reduce((sum, pid) => sum + cpuTicks(pid), 0);
-    const startWall = process.hrtime.bigint();
+    const startCpu = cpuMark(pids);
     const first = await read();
     let held = 0;
     const deadline = Date.now() + seconds * 1000;
@@ -136,14 +91,11 @@ async function main(args) {
       await page.keyboard.down(Walk[held]);
     }
     const last = await read();
-    const endCpu = pids.reduce((sum, pid) => sum + cpuTicks(pid), 0);
-    const wall = Number(process.hrtime.bigint() - startWall) / 1e9;
+    const cpu = cpuShare(startCpu, cpuMark(pids));
     await page.keyboard.up(Walk[held]);
     if (session) await session.send('Emulation.setCPUThrottlingRate', { rate: 1 });
     const elapsed = (last[0] - first[0]) / 1000;
-    const hz = 100;  // USER_HZ, as /proc counts on Linux
     const perSecond = (at) => (last[at] - first[at]) / elapsed;
-    const cpu = 100 * (endCpu - startCpu) / hz / wall;
     console.log(`${engine.padEnd(9)} ${rate}x ${`${width}x${height}`.padStart(9)}: ` +
                 `${perSecond(1).toFixed(1).padStart(6)} ticks/s, ` +
                 `${perSecond(2).toFixed(1).padStart(5)} frames shown/s of ` +

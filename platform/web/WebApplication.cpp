@@ -40,6 +40,16 @@ std::optional<TFrameSteps> FrameClock;
 
 bool ShouldStop() { return IsRunOver(ApplicationForms()); }
 
+// Whether the browser has shown the page a controller: it sends gamepadconnected before
+// navigator.getGamepads() lists one, so until then asking finds nothing.
+EM_JS(void, WatchForControllers, (), {
+  Module['mazeControllersSeen'] = false;
+  window.addEventListener('gamepadconnected', function () {
+    Module['mazeControllersSeen'] = true;
+  });
+});
+EM_JS(int, ControllersSeen, (), { return Module['mazeControllersSeen'] ? 1 : 0; });
+
 // The controllers with the standard mapping, six numbers each: the D-pad's up, down, left and
 // right (1 when pressed), then the left stick's x and y. Returns how many were written.
 EM_JS(int, ReadStandardControllers, (double* Out, int MaxControllers), {
@@ -63,11 +73,22 @@ EM_JS(int, ReadStandardControllers, (double* Out, int MaxControllers), {
     HEAPF64[at + 5] = Number(pad.axes[1]) || 0;
     ++count;
   }
+  // Found by a look without the event: a browser that sends none is read on every frame too.
+  if (count > 0) Module['mazeControllersSeen'] = true;
   return count;
 });
 
+// Asking for the controllers on every animation frame cost the page a tenth of its CPU in
+// Chromium while walking, and finds nothing before the browser shows the page one; until
+// then a look once in this many frames (a second at 60 Hz) is for a browser that shows a
+// controller without the event.
+constexpr uint32_t UnseenLookFrames = 60;
+uint32_t FramesSinceLook = 0;
+
 // Plugging in and pulling out need no events: each turn reads what is there now.
 void SampleControllers() {
+  if (ControllersSeen() == 0 && ++FramesSinceLook < UnseenLookFrames) return;
+  FramesSinceLook = 0;
   constexpr int MaxControllers = 8;
   constexpr size_t Fields = 6;
   std::array<double, MaxControllers * Fields> Raw{};
@@ -227,6 +248,7 @@ bool TApplication::Initialize(std::string& Error) {
   emscripten_set_keyup_callback(Target, nullptr, EM_TRUE, OnKeyUp);
   emscripten_set_blur_callback(Target, nullptr, EM_TRUE, OnBlur);
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibilityChange);
+  WatchForControllers();
   SetControllerReader(&ReadBrowserControllers);
   return true;
 }

@@ -166,12 +166,20 @@ class Page:
 # plugs, presses and pulls them through window.testPads. Chromium and Firefox load the same.
 FAKE_GAMEPADS = """
 window.testPads = [];
-Object.defineProperty(Navigator.prototype, 'getGamepads', {
-  configurable: true, value: function () { return window.testPads; } });
-window.plugTestPad = function () {
+// plugTestPad(true) shows it without the event, as a browser might.
+window.plugTestPad = function (silently) {
   const buttons = [];
   for (let i = 0; i < 17; ++i) buttons.push({ pressed: false, touched: false, value: 0 });
   window.testPads[0] = { id: 'test pad', index: 0, connected: true, mapping: 'standard',
                          timestamp: 0, axes: [0, 0, 0, 0], buttons: buttons };
+  if (silently) return;
+  // As a browser announces a controller it shows the page.
+  const event = new Event('gamepadconnected');
+  Object.defineProperty(event, 'gamepad', { value: window.testPads[0] });
+  window.dispatchEvent(event);
 };
+// How often the page has asked for the controllers.
+window.gamepadLooks = 0;
+Object.defineProperty(Navigator.prototype, 'getGamepads', {
+  configurable: true, value: function () { ++window.gamepadLooks; return window.testPads; } });
 """

@@ -1,5 +1,6 @@
 """Controllers and keys by their places in Chromium: a stand-in controller plugged in while
-the game runs, and W A S D as an AZERTY keyboard sends them."""
+the game runs (announced, as browsers do, or not), and W A S D as an AZERTY keyboard sends
+them."""
 import pytest
 
 from harness.web_site import place_of
@@ -51,6 +52,41 @@ def test_pulling_the_controller_stops_the_player(pad_plugged):
     pad_plugged.js("window.testPads[0] = null")  # pulled with the stick still down
     pad_plugged.wait_ticks(3)
     assert pad_plugged.stands_still(10)
+
+
+def looks_and_frames(page, ticks):
+    """(the page's looks for controllers, animation frames) over the next ticks."""
+    counting = "window.framesCounted = 0; (function count() { requestAnimationFrame(() => " \
+               "{ ++window.framesCounted; count(); }); })(); return window.gamepadLooks"
+    looks = page.js(counting)
+    page.wait_ticks(ticks)
+    return page.js("return window.gamepadLooks") - looks, page.js("return window.framesCounted")
+
+
+def test_before_a_controller_is_announced_the_page_looks_once_a_second_of_frames(with_controller,
+                                                                                 base):
+    with_controller.start_game(f"{base}/index.html")
+    looks, frames = looks_and_frames(with_controller, 200)
+    assert frames >= 100, f"{frames} animation frames in 200 ticks"
+    # One look a 60 frames, and one more where the count straddles a look.
+    assert looks <= frames // 60 + 1, f"{looks} looks in {frames} frames"
+
+
+def test_an_announced_controller_is_read_on_every_frame(pad_plugged):
+    looks, frames = looks_and_frames(pad_plugged, 30)
+    assert abs(looks - frames) <= 1, f"{looks} looks in {frames} frames"
+
+
+def test_a_controller_shown_without_its_announcement_is_found_and_walks(with_controller, base,
+                                                                        right_walk_end):
+    with_controller.start_game(f"{base}/index.html")
+    with_controller.js("window.plugTestPad(true)")
+    # Found at the next look, at most 60 frames away: a second, 100 ticks.
+    with_controller.wait_ticks(150)
+    dpad_right(with_controller)
+    assert place_of(with_controller.state()) == right_walk_end, f"from {with_controller.start}"
+    looks, frames = looks_and_frames(with_controller, 30)
+    assert abs(looks - frames) <= 1, f"found, read on every frame: {looks} looks in {frames} frames"
 
 
 KEY_W_AZERTY = ("KeyW", "z", 0x5A)

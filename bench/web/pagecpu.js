@@ -1,0 +1,65 @@
+// The CPU a page's own process takes, read from /proc: Chromium's renderer, Firefox's web
+// content processes, found among the browser's descendants by their command lines.
+'use strict';
+
+const fs = require('fs');
+
+// USER_HZ, as /proc counts on Linux.
+const Hz = 100;
+
+function cpuTicks(pid) {
+  const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+  const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+  return Number(fields[11]) + Number(fields[12]);
+}
+
+function parents() {
+  const found = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+      found.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch (error) {
+      // Gone meanwhile.
+    }
+  }
+  return found;
+}
+
+// The page's own processes: descendants of the browser whose command line marks them as
+// renderers (Chromium) or web content processes (Firefox).
+function pageProcesses(browserPid, engine) {
+  const parentOf = parents();
+  const found = [];
+  for (const [pid] of parentOf) {
+    let up = pid;
+    while (up > 1 && up !== browserPid) up = parentOf.get(up) || 0;
+    if (up !== browserPid || pid === browserPid) continue;
+    let command = '';
+    try {
+      command = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0').join(' ');
+    } catch (error) {
+      continue;
+    }
+    if (engine === 'chromium' ? command.includes('--type=renderer') && !command.includes('--top-chrome-webui') &&
+                                !command.includes('--extension-process')
+                              : command.includes('-contentproc') && / tab( |$)/.test(command))
+      found.push(pid);
+  }
+  return found;
+}
+
+// A mark of PIDS' CPU time and the wall clock; cpuShare(START, END) is their CPU between two
+// marks, in per cent of one core.
+function cpuMark(pids) {
+  return { ticks: pids.reduce((sum, pid) => sum + cpuTicks(pid), 0),
+           wall: process.hrtime.bigint() };
+}
+
+function cpuShare(start, end) {
+  const seconds = Number(end.wall - start.wall) / 1e9;
+  return 100 * (end.ticks - start.ticks) / Hz / seconds;
+}
+
+module.exports = { pageProcesses, cpuMark, cpuShare };

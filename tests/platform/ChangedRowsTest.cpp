@@ -188,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Rows between a strip's first and last changed rows widen it on either side.
         TRectCase{"RowsBetweenWidenIt", {{4, 10}, {5, 2}, {6, 19}, {7, 10}}, {{2, 4, 18, 4}}},
         TRectCase{"AWiderRowBelowTheFirst", {{0, 9}, {3, 8}, {3, 12}}, {{8, 0, 5, 4}}},
-        TRectCase{"ARowBetweenReachesTheLeftEdge", {{4, 10}, {5, 0}, {7, 10}}, {{0, 4, 11, 4}}},
-        TRectCase{"ARowBetweenReachesTheRightEdge", {{0, 5}, {1, 20}, {3, 5}}, {{5, 0, 16, 4}}},
+        TRectCase{"ARowBetweenReachesTheLeftEdge", {{4, 1}, {5, 0}, {7, 1}}, {{0, 4, 2, 4}}},
+        TRectCase{"ARowBetweenReachesTheRightEdge", {{0, 19}, {1, 20}, {3, 19}}, {{19, 0, 2, 4}}},
         TRectCase{"OneRectAStrip", {{3, 5}, {4, 6}, {9, 0}}, {{5, 3, 1, 1}, {6, 4, 1, 1}, {0, 9, 1, 1}}},
         TRectCase{"TheShortLastStrip", {{8, 20}, {9, 0}}, {{0, 8, 21, 2}}},
         TRectCase{"PastTheRowsEndOnly", {{2, 21}, {6, 22}}, {}}),

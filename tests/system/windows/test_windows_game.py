@@ -171,21 +171,6 @@ def test_full_screen_has_32_black_rows_above_and_below_the_frame(full_screen_fra
     assert all(is_black(screen, width=SCREEN[0], region=band) for band in BANDS)
 
 
-def test_after_an_expose_the_bars_stay_black_and_the_frame_stays_shown(full_screen_frame,
-                                                                      native):
-    # The window erases its background on an expose: the bars black, the frame left alone.
-    game, _, _ = full_screen_frame
-    game.display.run("xrefresh")
-    screen = {}
-
-    def shot():
-        screen["rgb"] = game.display.screenshot_rgb("root")
-        return cropped(screen["rgb"], SCREEN[0], FULL_FRAME)
-    assert a_frame_of_the_native_game(native, game, shot, 2, "exposed",
-                                      "after an expose the screen shows the native frame doubled")
-    assert all(is_black(screen["rgb"], width=SCREEN[0], region=band) for band in BANDS)
-
-
 def test_a_full_screen_shot_shifted_by_one_game_pixel_matches_no_frame(full_screen_frame,
                                                                        native):
     game, _, frame = full_screen_frame

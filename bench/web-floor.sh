@@ -4,7 +4,9 @@
 # own process's CPU over SECONDS for a page at rest, animation frames that do nothing, a
 # whole-frame put each frame (from a plain ImageData, from a view of wasm memory as the game
 # puts, and copied out of that memory first; with the controllers asked for first), one
-# rectangle of 60,160 pixels, and 30 rectangles of 2,000.
+# rectangle of 60,160 pixels, 30 rectangles of 2,000, and the canvas drawn from a worker
+# (animation frames only, and a whole put on each). Beside the page's process it prints the
+# whole browser's CPU, its GPU and network processes included.
 # Beside bench/web-play.sh's figure for the game it says how much of the page's CPU is the
 # browser's, whatever the game does. Figures printed, nothing judged.
 #   bench/web-floor.sh [--seconds S] [MODE...]    (defaults: 20, every mode of floor.html)
@@ -16,7 +18,7 @@ usage="usage: bench/web-floor.sh [--seconds S] [MODE...]"
 seconds=$(leading_count --seconds 20 "$usage" "$@")
 [ "${1:-}" = --seconds ] && shift 2
 modes=("$@")
-[ $# -gt 0 ] || modes=(idle frames whole memory copied pads rect strips)
+[ $# -gt 0 ] || modes=(idle frames whole memory copied pads rect strips wframes worker)
 need_modules
 
 serve_dir bench/web

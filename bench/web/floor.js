@@ -6,7 +6,7 @@
 'use strict';
 
 const { launch, run } = require('./browser');
-const { pageProcesses, cpuMark, cpuShare } = require('./pagecpu');
+const { pageProcesses, browserProcesses, cpuMark, cpuShare } = require('./pagecpu');
 
 async function main(args) {
   if (args.length < 6) {
@@ -26,14 +26,18 @@ async function main(args) {
       await new Promise((resolve) => setTimeout(resolve, 1000));
       const pids = pageProcesses(browser.process().pid, engine);
       const read = () => page.evaluate(() => [performance.now(), window.benchFrames]);
+      const all = browserProcesses(browser.process().pid);
       const start = cpuMark(pids);
+      const startAll = cpuMark(all);
       const first = await read();
       await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
       const last = await read();
       const cpu = cpuShare(start, cpuMark(pids));
+      const cpuAll = cpuShare(startAll, cpuMark(all));
       const frames = (last[1] - first[1]) * 1000 / (last[0] - first[0]);
       console.log(`${engine.padEnd(9)} ${mode.padEnd(7)}: ${frames.toFixed(1).padStart(5)} ` +
-                  `animation frames/s, page process CPU ${cpu.toFixed(1)} %`);
+                  `animation frames/s, page process CPU ${cpu.toFixed(1)} %, ` +
+                  `whole browser ${cpuAll.toFixed(1)} %`);
     } finally {
       await browser.close();
     }

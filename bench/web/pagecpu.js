@@ -50,6 +50,19 @@ function pageProcesses(browserPid, engine) {
   return found;
 }
 
+// The browser and every process under it: what the page costs the machine, its GPU and
+// network processes included.
+function browserProcesses(browserPid) {
+  const parentOf = parents();
+  const found = [];
+  for (const [pid] of parentOf) {
+    let up = pid;
+    while (up > 1 && up !== browserPid) up = parentOf.get(up) || 0;
+    if (up === browserPid) found.push(pid);
+  }
+  return found;
+}
+
 // A mark of PIDS' CPU time and the wall clock; cpuShare(START, END) is their CPU between two
 // marks, in per cent of one core.
 function cpuMark(pids) {
@@ -62,4 +75,4 @@ function cpuShare(start, end) {
   return 100 * (end.ticks - start.ticks) / Hz / seconds;
 }
 
-module.exports = { pageProcesses, cpuMark, cpuShare };
+module.exports = { pageProcesses, browserProcesses, cpuMark, cpuShare };

@@ -7,8 +7,14 @@ const fs = require('fs');
 // USER_HZ, as /proc counts on Linux.
 const Hz = 100;
 
+// A process's user and system time so far, or null once it has gone.
 function cpuTicks(pid) {
-  const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+  let stat;
+  try {
+    stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+  } catch (error) {
+    return null;
+  }
   const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
   return Number(fields[11]) + Number(fields[12]);
 }
@@ -64,15 +70,24 @@ function browserProcesses(browserPid) {
 }
 
 // A mark of PIDS' CPU time and the wall clock; cpuShare(START, END) is their CPU between two
-// marks, in per cent of one core.
+// marks, in per cent of one core. A process that has gone by the second mark counts for
+// nothing: its time since the first is lost with it, which the whole browser's short-lived
+// helpers may do; the page's own processes live through a run.
 function cpuMark(pids) {
-  return { ticks: pids.reduce((sum, pid) => sum + cpuTicks(pid), 0),
-           wall: process.hrtime.bigint() };
+  const ticks = new Map();
+  for (const pid of pids) {
+    const used = cpuTicks(pid);
+    if (used !== null) ticks.set(pid, used);
+  }
+  return { ticks, wall: process.hrtime.bigint() };
 }
 
 function cpuShare(start, end) {
   const seconds = Number(end.wall - start.wall) / 1e9;
-  return 100 * (end.ticks - start.ticks) / Hz / seconds;
+  let used = 0;
+  for (const [pid, ticks] of end.ticks)
+    if (start.ticks.has(pid)) used += ticks - start.ticks.get(pid);
+  return 100 * used / Hz / seconds;
 }
 
 module.exports = { pageProcesses, browserProcesses, cpuMark, cpuShare };

@@ -33,40 +33,39 @@ function parents() {
   return found;
 }
 
-// The page's own processes: descendants of the browser whose command line marks them as
-// renderers (Chromium) or web content processes (Firefox).
-function pageProcesses(browserPid, engine) {
+// The processes under the browser, the browser itself left out.
+function descendants(browserPid) {
   const parentOf = parents();
   const found = [];
   for (const [pid] of parentOf) {
     let up = pid;
     while (up > 1 && up !== browserPid) up = parentOf.get(up) || 0;
-    if (up !== browserPid || pid === browserPid) continue;
+    if (up === browserPid && pid !== browserPid) found.push(pid);
+  }
+  return found;
+}
+
+// The page's own processes: descendants of the browser whose command line marks them as
+// renderers (Chromium) or web content processes (Firefox).
+function pageProcesses(browserPid, engine) {
+  return descendants(browserPid).filter((pid) => {
     let command = '';
     try {
       command = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0').join(' ');
     } catch (error) {
-      continue;
+      return false;
     }
-    if (engine === 'chromium' ? command.includes('--type=renderer') && !command.includes('--top-chrome-webui') &&
-                                !command.includes('--extension-process')
-                              : command.includes('-contentproc') && / tab( |$)/.test(command))
-      found.push(pid);
-  }
-  return found;
+    return engine === 'chromium'
+      ? command.includes('--type=renderer') && !command.includes('--top-chrome-webui') &&
+        !command.includes('--extension-process')
+      : command.includes('-contentproc') && / tab( |$)/.test(command);
+  });
 }
 
 // The browser and every process under it: what the page costs the machine, its GPU and
 // network processes included.
 function browserProcesses(browserPid) {
-  const parentOf = parents();
-  const found = [];
-  for (const [pid] of parentOf) {
-    let up = pid;
-    while (up > 1 && up !== browserPid) up = parentOf.get(up) || 0;
-    if (up === browserPid) found.push(pid);
-  }
-  return found;
+  return [browserPid, ...descendants(browserPid)];
 }
 
 // A mark of PIDS' CPU time and the wall clock; cpuShare(START, END) is their CPU between two
